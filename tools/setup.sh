@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs every Debian package that building, running and testing the program need.
+# Idempotent and non-interactive; says nothing when everything is already there.
+set -euo pipefail
+
+packages=(
+  # build
+  cmake ninja-build g++ clang clang-format libclang-rt-14-dev pkg-config
+  libgtest-dev libgmock-dev libbenchmark-dev
+  qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-tools-dev-tools
+  libsndfile1-dev libsodium-dev
+  libx11-dev libxtst-dev libxkbfile-dev libxi-dev libxkbcommon-dev
+  # fonts the layout is measured in
+  fonts-liberation2 fontconfig
+  # desktop for the tests: X server, window manager, panel, keyboard, sound
+  xvfb xauth openbox tint2 x11-xkb-utils x11-utils x11-xserver-utils xkb-data
+  pulseaudio pulseaudio-utils sox
+  # the Windows layer: cross compiler and Wine
+  g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine wine64
+  # packaging checks
+  dpkg-dev fakeroot lintian desktop-file-utils file
+  # screenshots
+  imagemagick
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+echo "setup: installing ${#missing[@]} packages: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Sets the machine up, builds everything and runs every test: the debug build, the sanitizer
+# build with the fuzzers, and the Windows layer cross-compiled and run under Wine.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash tools/setup.sh
+
+jobs=$(nproc)
+status=0
+run() { echo "== $*"; "$@" || status=1; }
+
+run cmake --preset dev
+run cmake --build --preset dev -j "$jobs"
+run ctest --preset dev -j "$jobs"
+
+run cmake --preset asan
+run cmake --build --preset asan -j "$jobs"
+run ctest --preset asan -j "$jobs"
+
+if [ -x tools/wine-tests.sh ]; then
+  run bash tools/wine-tests.sh
+fi
+
+[ "$status" -eq 0 ] && echo "all test suites passed" || echo "some test suites FAILED"
+exit "$status"
