@@ -1,0 +1,110 @@
+// The window menu where a program cannot extend the window manager's own (X11 and the other
+// Qt platforms): the main window offers the standard window commands itself, carried out
+// through Qt, and below them the about entry.
+#include "about/About.h"
+
+#include "AboutTexts.h"
+
+#include <QGuiApplication>
+#include <QMenu>
+#include <QWindow>
+
+namespace about {
+
+namespace {
+
+// The command values the Windows system menu gives its standard entries; kept so that every
+// entry of this menu goes the same way as a WM_SYSCOMMAND would.
+constexpr unsigned ScSize = 0xF000;
+constexpr unsigned ScMove = 0xF010;
+constexpr unsigned ScMinimize = 0xF020;
+constexpr unsigned ScMaximize = 0xF030;
+constexpr unsigned ScClose = 0xF060;
+constexpr unsigned ScRestore = 0xF120;
+
+// Only these platforms let a program hand an interactive move or resize to the window system.
+bool PlatformMovesWindows() {
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"));
+}
+
+} // namespace
+
+void SystemMenu::AddAboutEntry() {
+    entryAdded_ = true;
+}
+
+bool SystemMenu::NativeEvent(const QByteArray& /*eventType*/, void* /*message*/) {
+    return false;
+}
+
+void SystemMenu::PopupWindowMenu(QPoint globalPos) {
+    if (menu_)
+        menu_->close();
+
+    auto* menu = new QMenu(&window_);
+    menu->setObjectName(QStringLiteral("WindowMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+
+    const Qt::WindowStates state = window_.windowState();
+    const bool normal =
+        !(state & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+    const bool resizable = window_.minimumSize() != window_.maximumSize();
+    const bool drags = normal && PlatformMovesWindows() && window_.windowHandle() != nullptr;
+
+    const auto add = [this, menu](const QString& text, unsigned command, bool enabled) {
+        QAction* action = menu->addAction(text);
+        action->setData(command);
+        action->setEnabled(enabled);
+        QObject::connect(action, &QAction::triggered, menu, [this, command] {
+            FormSysCommand(command);
+            DefaultSysCommand(command);
+        });
+    };
+    add(QStringLiteral("&Восстановить"), ScRestore, !normal);
+    add(QStringLiteral("&Переместить"), ScMove, drags);
+    add(QStringLiteral("&Размер"), ScSize, drags && resizable);
+    add(QStringLiteral("&Свернуть"), ScMinimize, !(state & Qt::WindowMinimized));
+    add(QStringLiteral("Р&азвернуть"), ScMaximize,
+        resizable && !(state & (Qt::WindowMaximized | Qt::WindowFullScreen)));
+    menu->addSeparator();
+    add(QStringLiteral("&Закрыть\tAlt+F4"), ScClose, true);
+    if (entryAdded_) {
+        // As on Windows, the separator carries the entry's value; being a separator, it cannot
+        // be chosen.
+        menu->addSeparator()->setData(AboutCommandId);
+        add(QString::fromUtf8(texts::AboutEntryText), AboutCommandId, true);
+    }
+
+    menu_ = menu;
+    menu->popup(globalPos);
+}
+
+void SystemMenu::DefaultSysCommand(unsigned command) {
+    switch (command) {
+    case ScRestore:
+        window_.showNormal();
+        break;
+    case ScMove:
+        if (QWindow* handle = window_.windowHandle())
+            handle->startSystemMove();
+        break;
+    case ScSize:
+        if (QWindow* handle = window_.windowHandle())
+            handle->startSystemResize(Qt::RightEdge | Qt::BottomEdge);
+        break;
+    case ScMinimize:
+        window_.showMinimized();
+        break;
+    case ScMaximize:
+        window_.showMaximized();
+        break;
+    case ScClose:
+        window_.close();
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace about
