@@ -1,0 +1,325 @@
+#include "workstation/X11Workstation.h"
+
+#include "Log.h"
+#include "workstation/CuePlayer.h"
+#include "workstation/KeyboardLayouts.h"
+
+#include <QByteArray>
+#include <QGuiApplication>
+#include <qguiapplication_platform.h>
+
+#include <algorithm>
+#include <cstdio> // before XKBfile.h, which uses FILE
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+// X headers last: their macros (None, Bool, Status...) would break Qt's headers.
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XKBfile.h>
+#include <X11/extensions/XKBrules.h>
+#include <X11/extensions/XTest.h>
+
+namespace workstation {
+
+namespace {
+
+// The XKB data the rules files live under on this kind of system (as for setxkbmap).
+constexpr const char* kXkbRulesDir = "/usr/share/X11/xkb/rules/";
+
+struct XFreeDeleter {
+    void operator()(void* p) const {
+        if (p != nullptr)
+            XFree(p);
+    }
+};
+template <class T> using XPtr = std::unique_ptr<T, XFreeDeleter>;
+
+struct DisplayCloser {
+    void operator()(Display* d) const { XCloseDisplay(d); }
+};
+
+struct KeyboardFreer {
+    void operator()(XkbDescPtr k) const { XkbFreeKeyboard(k, XkbAllComponentsMask, True); }
+};
+
+struct FreeDeleter {
+    void operator()(void* p) const { std::free(p); }
+};
+using CString = std::unique_ptr<char, FreeDeleter>;
+
+// Collects the X errors of the requests made while it lives instead of letting Xlib's default
+// handler end the program: a window can vanish between being listed and being unmapped.
+class ErrorTrap {
+public:
+    explicit ErrorTrap(Display* d) : display_(d) {
+        XSync(display_, False);
+        errors_ = 0;
+        previous_ = XSetErrorHandler(&ErrorTrap::Count);
+    }
+    ~ErrorTrap() {
+        XSync(display_, False);
+        XSetErrorHandler(previous_);
+    }
+    ErrorTrap(const ErrorTrap&) = delete;
+    ErrorTrap& operator=(const ErrorTrap&) = delete;
+
+    // Waits for the server to process what was sent so far, and says whether any of it failed.
+    bool Failed() {
+        XSync(display_, False);
+        return errors_ != 0;
+    }
+
+private:
+    static int Count(Display*, XErrorEvent*) {
+        ++errors_;
+        return 0;
+    }
+    static inline int errors_ = 0;
+    Display* display_;
+    XErrorHandler previous_;
+};
+
+// A 32-bit-format property as the array of longs Xlib hands out.
+std::vector<unsigned long> LongProperty(Display* d, Window w, Atom property, Atom type) {
+    Atom actualType = 0;
+    int actualFormat = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* raw = nullptr;
+    if (XGetWindowProperty(d, w, property, 0, 4096, False, type, &actualType, &actualFormat, &count,
+                           &after, &raw) != Success)
+        return {};
+    const XPtr<unsigned char> data(raw);
+    if (actualType != type || actualFormat != 32 || data == nullptr)
+        return {};
+    const auto* longs = reinterpret_cast<const unsigned long*>(data.get());
+    return {longs, longs + count};
+}
+
+} // namespace
+
+struct X11Workstation::Impl {
+    std::unique_ptr<Display, DisplayCloser> display;
+    bool xkb = false;
+    bool xtest = false;
+    CuePlayer cues;
+
+    bool noDisplayLogged = false;
+    bool unknownLayoutLogged = false;
+    bool layoutFailedLogged = false;
+    bool dockFailedLogged = false;
+    bool pointerFailedLogged = false;
+
+    Atom Intern(const char* name) const { return XInternAtom(display.get(), name, False); }
+    Window Root() const { return DefaultRootWindow(display.get()); }
+
+    std::vector<Window> Docks() const;
+    bool AddLayout(const char* rulesFile, const XkbRF_VarDefsRec& current, const LayoutPlan& plan);
+    int GroupCount() const;
+};
+
+X11Workstation::X11Workstation() : impl_(std::make_unique<Impl>()) {
+    // A connection of our own, to the server Qt draws on: our requests, their replies and their
+    // errors then stay out of Qt's event stream, and a failure here cannot upset the window.
+    QByteArray name;
+    if (auto* x11 = qGuiApp != nullptr
+                        ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
+                        : nullptr) {
+        if (Display* qt = x11->display())
+            name = DisplayString(qt);
+    }
+    impl_->display.reset(XOpenDisplay(name.isEmpty() ? nullptr : name.constData()));
+    if (!impl_->display) {
+        LogOnce(impl_->noDisplayLogged, "no X display: the desktop is left as it is");
+        return;
+    }
+    Display* d = impl_->display.get();
+    int major = XkbMajorVersion;
+    int minor = XkbMinorVersion;
+    int opcode = 0;
+    int event = 0;
+    int error = 0;
+    impl_->xkb = XkbLibraryVersion(&major, &minor) &&
+                 XkbQueryExtension(d, &opcode, &event, &error, &major, &minor);
+    int xtestEvent = 0;
+    int xtestError = 0;
+    impl_->xtest = XTestQueryExtension(d, &xtestEvent, &xtestError, &major, &minor);
+}
+
+X11Workstation::~X11Workstation() = default;
+
+bool X11Workstation::IsConnected() const {
+    return impl_->display != nullptr;
+}
+
+void X11Workstation::PlayCue(std::string_view name) {
+    impl_->cues.Play(name);
+}
+
+std::vector<Window> X11Workstation::Impl::Docks() const {
+    Display* d = display.get();
+    std::vector<Window> candidates;
+    const Atom clientList = Intern("_NET_CLIENT_LIST");
+    const auto clients = LongProperty(d, Root(), clientList, XA_WINDOW);
+    if (!clients.empty()) {
+        candidates.assign(clients.begin(), clients.end());
+    } else {
+        // No window manager keeps a list: the panels are plain children of the root.
+        Window rootReturn = 0;
+        Window parent = 0;
+        Window* raw = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(d, Root(), &rootReturn, &parent, &raw, &count) != 0) {
+            const XPtr<Window> children(raw);
+            candidates.assign(raw, raw + count);
+        }
+    }
+
+    const Atom windowType = Intern("_NET_WM_WINDOW_TYPE");
+    const Atom dock = Intern("_NET_WM_WINDOW_TYPE_DOCK");
+    std::vector<Window> docks;
+    for (Window w : candidates) {
+        const auto types = LongProperty(d, w, windowType, XA_ATOM);
+        if (std::find(types.begin(), types.end(), dock) != types.end())
+            docks.push_back(w);
+    }
+    return docks;
+}
+
+void X11Workstation::HideTaskbar() {
+    if (!impl_->display)
+        return;
+    Display* d = impl_->display.get();
+    std::vector<Window> docks;
+    {
+        ErrorTrap trap(d);
+        docks = impl_->Docks();
+        for (Window w : docks)
+            XUnmapWindow(d, w);
+        if (trap.Failed())
+            LogOnce(impl_->dockFailedLogged, "a panel could not be hidden");
+    }
+    if (!docks.empty())
+        ExpandWorkArea();
+}
+
+void X11Workstation::ExpandWorkArea() {
+    if (!impl_->display)
+        return;
+    Display* d = impl_->display.get();
+    const int screen = DefaultScreen(d);
+    const auto width = static_cast<unsigned long>(DisplayWidth(d, screen));
+    const auto height = static_cast<unsigned long>(DisplayHeight(d, screen));
+
+    // One rectangle per virtual desktop, as the property holds.
+    const auto desktops =
+        LongProperty(d, impl_->Root(), impl_->Intern("_NET_NUMBER_OF_DESKTOPS"), XA_CARDINAL);
+    const unsigned long count = desktops.empty() ? 1 : std::clamp(desktops[0], 1UL, 64UL);
+    std::vector<unsigned long> area;
+    for (unsigned long i = 0; i < count; ++i)
+        area.insert(area.end(), {0UL, 0UL, width, height});
+
+    ErrorTrap trap(d);
+    XChangeProperty(d, impl_->Root(), impl_->Intern("_NET_WORKAREA"), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(area.data()),
+                    static_cast<int>(area.size()));
+}
+
+int X11Workstation::Impl::GroupCount() const {
+    const std::unique_ptr<XkbDescRec, KeyboardFreer> desc(
+        XkbGetMap(display.get(), 0, XkbUseCoreKbd));
+    if (!desc || XkbGetControls(display.get(), XkbGroupsWrapMask, desc.get()) != Success ||
+        desc->ctrls == nullptr)
+        return 0;
+    return desc->ctrls->num_groups;
+}
+
+bool X11Workstation::Impl::AddLayout(const char* rulesFile, const XkbRF_VarDefsRec& current,
+                                     const LayoutPlan& plan) {
+    Display* d = display.get();
+    const std::string rulesPath =
+        std::string(kXkbRulesDir) + (rulesFile != nullptr ? rulesFile : "evdev");
+    std::string locale;
+    XkbRF_RulesPtr rules =
+        XkbRF_Load(const_cast<char*>(rulesPath.c_str()), locale.data(), True, True);
+    if (rules == nullptr)
+        return false;
+
+    std::string model = current.model != nullptr ? current.model : "pc105";
+    std::string layouts = plan.layouts;
+    std::string variants = plan.variants;
+    XkbRF_VarDefsRec wanted{};
+    wanted.model = model.data();
+    wanted.layout = layouts.data();
+    wanted.variant = variants.empty() ? nullptr : variants.data();
+    wanted.options = current.options;
+
+    XkbComponentNamesRec names{};
+    const bool resolved = XkbRF_GetComponents(rules, &wanted, &names);
+    XkbRF_Free(rules, True);
+    const CString keymap(names.keymap), keycodes(names.keycodes), types(names.types),
+        compat(names.compat), symbols(names.symbols), geometry(names.geometry);
+    if (!resolved)
+        return false;
+
+    const std::unique_ptr<XkbDescRec, KeyboardFreer> loaded(
+        XkbGetKeyboardByName(d, XkbUseCoreKbd, &names, XkbGBN_AllComponentsMask,
+                             XkbGBN_AllComponentsMask & ~XkbGBN_GeometryMask, True));
+    if (!loaded)
+        return false;
+    // Keep the root's description of the keymap true, so the next change starts from it.
+    std::string rulesName = rulesFile != nullptr ? rulesFile : "evdev";
+    XkbRF_SetNamesProp(d, rulesName.data(), &wanted);
+    return true;
+}
+
+void X11Workstation::SwitchKeyboardLayout(std::string_view id) {
+    const auto layout = XkbLayoutFor(id);
+    if (!layout) {
+        LogOnce(impl_->unknownLayoutLogged, "a keyboard layout identifier has no XKB layout");
+        return;
+    }
+    if (!impl_->display || !impl_->xkb)
+        return;
+    Display* d = impl_->display.get();
+
+    ErrorTrap trap(d);
+    char* rawRules = nullptr;
+    XkbRF_VarDefsRec current{};
+    const bool named = XkbRF_GetNamesProp(d, &rawRules, &current);
+    const CString rules(rawRules), model(current.model), layouts(current.layout),
+        variants(current.variant), options(current.options);
+    const auto plan =
+        PlanLayoutSwitch(named && current.layout != nullptr ? current.layout : "",
+                         named && current.variant != nullptr ? current.variant : "", *layout);
+
+    bool ok = plan.has_value();
+    if (ok && plan->addLayout)
+        ok = impl_->AddLayout(rawRules, current, *plan);
+    // Locking a group the keymap lacks is accepted and does nothing: check first.
+    if (ok && plan->group < impl_->GroupCount())
+        ok = XkbLockGroup(d, XkbUseCoreKbd, static_cast<unsigned int>(plan->group));
+    else
+        ok = false;
+    if (trap.Failed() || !ok)
+        LogOnce(impl_->layoutFailedLogged, "a keyboard layout could not be switched to");
+}
+
+void X11Workstation::MoveCursorTo(std::uint16_t x, std::uint16_t y) {
+    if (!impl_->display)
+        return;
+    Display* d = impl_->display.get();
+    ErrorTrap trap(d);
+    if (impl_->xtest)
+        XTestFakeMotionEvent(d, DefaultScreen(d), x, y, CurrentTime);
+    else
+        XWarpPointer(d, None, impl_->Root(), 0, 0, 0, 0, x, y);
+    if (trap.Failed())
+        LogOnce(impl_->pointerFailedLogged, "the pointer could not be moved");
+}
+
+} // namespace workstation
