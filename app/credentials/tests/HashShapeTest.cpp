@@ -1,0 +1,60 @@
+// Which stored hash strings are taken as checkable, before any hashing is done: a broken string
+// must refuse every sign-in, and a well-formed one with huge limits must not stall them.
+#include "PasswordHash.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using credentials::detail::CheckHash;
+using credentials::detail::HashShape;
+
+namespace {
+
+const std::string kSalt = "AAAAAAAAAAAAAAAAAAAAAA";
+const std::string kDigest = "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA";
+
+std::string Hash(const std::string& algorithm, const std::string& limits) {
+    return "$" + algorithm + "$v=19$" + limits + "$" + kSalt + "$" + kDigest;
+}
+
+struct Row {
+    const char* name;
+    std::string hash;
+    HashShape shape;
+};
+
+// Names the row in test listings instead of dumping its bytes.
+void PrintTo(const Row& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class HashShapeTable : public testing::TestWithParam<Row> {};
+
+TEST_P(HashShapeTable, IsJudgedWithoutHashing) {
+    EXPECT_EQ(CheckHash(GetParam().hash), GetParam().shape);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hashes, HashShapeTable,
+    testing::Values(
+        Row{"interactive", Hash("argon2id", "m=65536,t=2,p=1"), HashShape::Usable},
+        Row{"moderate", Hash("argon2id", "m=262144,t=3,p=1"), HashShape::Usable},
+        Row{"sensitive", Hash("argon2id", "m=1048576,t=4,p=1"), HashShape::Usable},
+        Row{"one_pass_more_than_sensitive", Hash("argon2id", "m=65536,t=5,p=1"),
+            HashShape::TooCostly},
+        Row{"four_billion_passes", Hash("argon2id", "m=8,t=4000000000,p=1"), HashShape::TooCostly},
+        Row{"four_terabytes", Hash("argon2id", "m=4294967295,t=2,p=1"), HashShape::TooCostly},
+        Row{"two_lanes", Hash("argon2id", "m=65536,t=2,p=2"), HashShape::Malformed},
+        Row{"argon2i", Hash("argon2i", "m=65536,t=2,p=1"), HashShape::Malformed},
+        Row{"digest_cut", Hash("argon2id", "m=65536,t=2,p=1").substr(0, 80), HashShape::Malformed},
+        Row{"no_salt", "$argon2id$v=19$m=65536,t=2,p=1$broken", HashShape::Malformed},
+        Row{"empty", "", HashShape::Malformed},
+        Row{"plain_password", "секрет", HashShape::Malformed},
+        Row{"nul_inside", Hash("argon2id", "m=65536,t=2,p=1").insert(20, 1, '\0'),
+            HashShape::Malformed},
+        Row{"longer_than_libsodium_takes",
+            Hash("argon2id", "m=65536,t=2,p=1") + std::string(64, 'A'), HashShape::Malformed}),
+    [](const testing::TestParamInfo<Row>& row) { return std::string(row.param.name); });
+
+} // namespace

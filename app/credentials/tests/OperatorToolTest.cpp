@@ -1,0 +1,197 @@
+// viderur-operator as the operator uses it, on a private settings folder: set, show and reset
+// round trips through a pipe and on a terminal, the refusals, and that neither the password nor
+// its hash is ever shown or stored in the clear.
+#include "ToolHarness.h"
+#include "credentials/OperatorCredentials.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+using tooltest::RunTool;
+using tooltest::RunToolOnTerminal;
+
+namespace {
+
+const std::string kPassword = "сЕкрет;#=\"[x]\\ %s ";
+
+class OperatorTool : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(home_.isValid()); }
+
+    std::string Home() const { return home_.path().toStdString(); }
+    QString File() const { return home_.filePath(QStringLiteral("viderur/viderur.conf")); }
+
+    QByteArray FileContent() const {
+        QFile in(File());
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    }
+
+    // What the program would accept, read from the same place the tool wrote to.
+    bool ProgramAccepts(const std::string& user, const std::string& password) const {
+        QSettings settings(File(), QSettings::NativeFormat);
+        std::ostringstream complaints;
+        const credentials::OperatorCredentials credentials(settings, complaints);
+        EXPECT_EQ(complaints.str(), "");
+        return credentials.Accepts(user, password);
+    }
+
+    std::string StoredHash() const {
+        return QSettings(File(), QSettings::NativeFormat)
+            .value(QString::fromLatin1(credentials::kPasswordHashKey))
+            .toString()
+            .toStdString();
+    }
+
+    static void ExpectNotShown(const std::string& shown, const std::string& secret) {
+        EXPECT_EQ(shown.find(secret), std::string::npos) << shown;
+        EXPECT_EQ(shown.find("$argon2"), std::string::npos) << shown;
+    }
+
+    QTemporaryDir home_;
+};
+
+TEST_F(OperatorTool, SetShowResetRoundTripThroughAPipe) {
+    auto shown = RunTool(Home(), {"--show"}, "");
+    EXPECT_EQ(shown.exitCode, 0) << shown.err;
+    EXPECT_NE(shown.out.find("No operator credentials are set"), std::string::npos) << shown.out;
+
+    const auto set = RunTool(Home(), {"--set", "Оператор"}, kPassword + "\n");
+    ASSERT_EQ(set.exitCode, 0) << set.err;
+    EXPECT_NE(set.out.find("Оператор"), std::string::npos) << set.out;
+    ExpectNotShown(set.out + set.err, kPassword);
+    EXPECT_FALSE(FileContent().contains(QByteArray::fromStdString(kPassword)));
+    EXPECT_FALSE(FileContent().contains("сЕкрет"));
+    EXPECT_TRUE(ProgramAccepts("Оператор", kPassword));
+    EXPECT_FALSE(ProgramAccepts("Оператор", kPassword.substr(0, kPassword.size() - 1)));
+
+    shown = RunTool(Home(), {"--show"}, "");
+    EXPECT_EQ(shown.exitCode, 0) << shown.err;
+    EXPECT_NE(shown.out.find("\"Оператор\""), std::string::npos) << shown.out;
+    ExpectNotShown(shown.out + shown.err, kPassword);
+    ExpectNotShown(shown.out + shown.err, StoredHash().substr(30));
+
+    const auto reset = RunTool(Home(), {"--reset"}, "");
+    EXPECT_EQ(reset.exitCode, 0) << reset.err;
+    EXPECT_FALSE(FileContent().contains("OperatorCredentials"));
+    EXPECT_TRUE(ProgramAccepts("", ""));
+    shown = RunTool(Home(), {"--show"}, "");
+    EXPECT_NE(shown.out.find("No operator credentials are set"), std::string::npos) << shown.out;
+}
+
+TEST_F(OperatorTool, AsksForTheUserNameWhenNotGiven) {
+    const auto set = RunTool(Home(), {"--set"}, "Иванов, И.И.\r\n\r\n");
+    ASSERT_EQ(set.exitCode, 0) << set.err;
+    EXPECT_TRUE(ProgramAccepts("Иванов, И.И.", ""));
+    const auto shown = RunTool(Home(), {"--show"}, "");
+    EXPECT_NE(shown.out.find("\"Иванов, И.И.\""), std::string::npos) << shown.out;
+}
+
+TEST_F(OperatorTool, RepairsABrokenSetting) {
+    ASSERT_TRUE(QDir().mkpath(home_.filePath(QStringLiteral("viderur"))));
+    QFile broken(File());
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("[OperatorCredentials\nUser=x\nPasswordHash=$argon2id$broken\n");
+    broken.close();
+
+    const auto shown = RunTool(Home(), {"--show"}, "");
+    EXPECT_EQ(shown.exitCode, 1);
+    EXPECT_NE(shown.err.find("viderur-operator --reset"), std::string::npos) << shown.err;
+
+    const auto reset = RunTool(Home(), {"--reset"}, "");
+    EXPECT_EQ(reset.exitCode, 0) << reset.err;
+    EXPECT_TRUE(ProgramAccepts("", ""));
+}
+
+TEST_F(OperatorTool, OnATerminalAsksTwiceAndShowsNothingTyped) {
+    const auto run = RunToolOnTerminal(Home(), {"--set", "op"},
+                                       {{"Password: ", kPassword}, {"Repeat", kPassword}});
+    ASSERT_EQ(run.exitCode, 0) << run.screen;
+    ExpectNotShown(run.screen, kPassword);
+    EXPECT_NE(run.screen.find("op"), std::string::npos) << run.screen;
+    EXPECT_TRUE(ProgramAccepts("op", kPassword));
+}
+
+TEST_F(OperatorTool, OnATerminalTwoDifferentPasswordsChangeNothing) {
+    const auto run = RunToolOnTerminal(
+        Home(), {"--set"},
+        {{"User name: ", "op"}, {"Password: ", kPassword}, {"Repeat", kPassword + "x"}});
+    EXPECT_EQ(run.exitCode, 1) << run.screen;
+    EXPECT_NE(run.screen.find("differ"), std::string::npos) << run.screen;
+    EXPECT_NE(run.screen.find("User name: op"), std::string::npos) << run.screen; // echoed
+    ExpectNotShown(run.screen, kPassword);
+    EXPECT_FALSE(QFile::exists(File()));
+}
+
+struct Refusal {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string input;
+    int exitCode;
+    const char* says; // on standard error
+};
+
+// Names the row in test listings instead of dumping its bytes.
+void PrintTo(const Refusal& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class OperatorToolRefuses : public OperatorTool, public testing::WithParamInterface<Refusal> {};
+
+TEST_P(OperatorToolRefuses, AndChangesNothing) {
+    const Refusal& row = GetParam();
+    const auto run = RunTool(Home(), row.arguments, row.input);
+    EXPECT_EQ(run.exitCode, row.exitCode) << run.err;
+    EXPECT_NE(run.err.find(row.says), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_FALSE(QFile::exists(File()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Misuse, OperatorToolRefuses,
+    testing::Values(
+        Refusal{"nothing_asked", {}, "", 2, "Usage:"},
+        Refusal{"unknown_option", {"--delete"}, "", 2, "unknown option --delete"},
+        Refusal{"two_user_names", {"--set", "a", "b"}, "pw\n", 2, "at most one"},
+        Refusal{"option_as_user_name", {"--set", "--show"}, "pw\n", 2, "cannot begin with --"},
+        Refusal{"show_with_an_argument", {"--show", "op"}, "", 2, "takes no arguments"},
+        Refusal{"no_password_on_input", {"--set", "op"}, "", 1, "no password"},
+        Refusal{"no_user_name_on_input", {"--set"}, "", 1, "no user name"},
+        Refusal{"user_name_but_no_password", {"--set"}, "op\n", 1, "no password"},
+        Refusal{"password_too_long",
+                {"--set", "op"},
+                std::string(5000, 'x') + "\n",
+                1,
+                "longer than 4096 bytes"},
+        Refusal{"password_not_utf8", {"--set", "op"}, "\xff\xfe\n", 1, "not valid UTF-8"}),
+    [](const testing::TestParamInfo<Refusal>& row) { return std::string(row.param.name); });
+
+TEST(OperatorToolSettings, CannotBeWrittenIsAnErrorNotASuccess) {
+    const QTemporaryDir folder;
+    const QString notAFolder = folder.filePath(QStringLiteral("config"));
+    QFile file(notAFolder);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)); // a file where the settings folder belongs
+    file.close();
+    const auto run = RunTool(notAFolder.toStdString(), {"--set", "op"}, kPassword + "\n");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("cannot write the operator credentials"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+}
+
+TEST(OperatorToolHelp, NamesEveryCommand) {
+    const QTemporaryDir folder;
+    const auto run = RunTool(folder.path().toStdString(), {"--help"}, "");
+    EXPECT_EQ(run.exitCode, 0);
+    for (const char* command : {"--set [USER]", "--show", "--reset", "--help", "Argon2id"}) {
+        EXPECT_NE(run.out.find(command), std::string::npos) << command;
+    }
+}
+
+} // namespace

@@ -1,0 +1,235 @@
+// What the sign-in accepts for each kind of stored setting: nothing stored is this edition's empty
+// pair; a stored pair accepts exactly itself; anything unreadable refuses everything, says so once
+// on standard error and never falls back to the empty pair.
+#include "credentials/CredentialsStore.h"
+#include "credentials/OperatorCredentials.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using credentials::OperatorCredentials;
+
+namespace {
+
+const std::string kUser = "Оператор";
+const std::string kPassword = "пароль Ёё №5 ;#=\"[x]\\ ";
+
+struct Attempt {
+    std::string user;
+    std::string password;
+    bool accepted;
+};
+
+using Setup = void (*)(const QString& file);
+
+struct Row {
+    const char* name;
+    Setup store;
+    const char* faultyKey; // the setting the complaint names; nullptr when nothing is wrong
+    std::vector<Attempt> attempts;
+};
+
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+void Store(const QString& file, const std::string& user, const std::string& password) {
+    QSettings settings(file, QSettings::NativeFormat);
+    const auto error = credentials::StoreCredentials(settings, user, password);
+    ASSERT_FALSE(error.has_value()) << *error;
+}
+
+void Put(const QString& file, const char* key, const QVariant& value) {
+    QSettings settings(file, QSettings::NativeFormat);
+    settings.setValue(QString::fromLatin1(key), value);
+}
+
+void WriteRaw(const QString& file, const QByteArray& content) {
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(content);
+}
+
+const char* kWellFormedHash = "$argon2id$v=19$m=65536,t=2,p=1$AAAAAAAAAAAAAAAAAAAAAA$"
+                              "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA";
+
+// Tried on every broken setting: none of them may be let in.
+const std::vector<Attempt> kAllRefused = {
+    {"", "", false}, {kUser, kPassword, false}, {kUser, "", false}, {"", kPassword, false}};
+
+// Names the row in test listings instead of dumping its bytes.
+void PrintTo(const Row& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class StoredSettingTable : public testing::TestWithParam<Row> {};
+
+TEST_P(StoredSettingTable, AcceptsExactlyWhatIsStored) {
+    const Row& row = GetParam();
+    const QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString file = folder.filePath(QStringLiteral("viderur.conf"));
+    row.store(file);
+
+    QSettings settings(file, QSettings::NativeFormat);
+    std::ostringstream complaints;
+    const OperatorCredentials credentials(settings, complaints);
+    for (const Attempt& attempt : row.attempts) {
+        EXPECT_EQ(credentials.Accepts(attempt.user, attempt.password), attempt.accepted)
+            << "user \"" << attempt.user << "\", password \"" << attempt.password << "\"";
+    }
+
+    const std::string said = complaints.str();
+    if (row.faultyKey == nullptr) {
+        EXPECT_EQ(said, "");
+        EXPECT_FALSE(credentials.problem().has_value());
+        return;
+    }
+    EXPECT_TRUE(credentials.problem().has_value());
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said; // once, not per attempt
+    EXPECT_EQ(said.back(), '\n');
+    EXPECT_NE(said.find(row.faultyKey), std::string::npos) << said;
+    EXPECT_NE(said.find("viderur-operator --reset"), std::string::npos) << said;
+    EXPECT_NE(said.find(file.toStdString()), std::string::npos) << said;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, StoredSettingTable,
+    testing::Values(
+        Row{"nothing_stored",
+            [](const QString&) {},
+            nullptr,
+            {{"", "", true}, {" ", "", false}, {"", " ", false}, {"admin", "admin", false}}},
+        Row{"other_settings_only",
+            [](const QString& file) { Put(file, "Window/Geometry", QStringLiteral("1 2")); },
+            nullptr,
+            {{"", "", true}, {"a", "", false}}},
+        Row{"empty_pair_stored",
+            [](const QString& file) { Store(file, "", ""); },
+            nullptr,
+            {{"", "", true}, {"", " ", false}, {" ", "", false}}},
+        Row{"user_and_password",
+            [](const QString& file) { Store(file, kUser, kPassword); },
+            nullptr,
+            {{kUser, kPassword, true},
+             {kUser, "пароль Ёё №5 ;#=\"[x]\\", false}, // trailing blank missing
+             {kUser, "Пароль Ёё №5 ;#=\"[x]\\ ", false},
+             {"оператор", kPassword, false},
+             {kUser + " ", kPassword, false},
+             {"", "", false}}},
+        Row{"empty_password_with_a_user",
+            [](const QString& file) { Store(file, "op", ""); },
+            nullptr,
+            {{"op", "", true}, {"op", " ", false}, {"", "", false}}},
+        Row{"user_names_settings_files_treat_specially",
+            [](const QString& file) { Store(file, "Иванов, И.И.", "x"); },
+            nullptr,
+            {{"Иванов, И.И.", "x", true}, {"Иванов", "x", false}}},
+        Row{"user_name_like_a_typed_value",
+            [](const QString& file) { Store(file, "@ByteArray(op)", "@Variant(1)"); },
+            nullptr,
+            {{"@ByteArray(op)", "@Variant(1)", true}, {"op", "@Variant(1)", false}}},
+        Row{"corrupted_hash",
+            [](const QString& file) {
+                Put(file, credentials::kUserKey, QStringLiteral("op"));
+                Put(file, credentials::kPasswordHashKey,
+                    QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$broken"));
+            },
+            credentials::kPasswordHashKey, kAllRefused},
+        Row{"password_stored_in_the_clear",
+            [](const QString& file) {
+                Put(file, credentials::kUserKey, Q(kUser));
+                Put(file, credentials::kPasswordHashKey, Q(kPassword));
+            },
+            credentials::kPasswordHashKey, kAllRefused},
+        Row{"hash_too_costly_to_check",
+            [](const QString& file) {
+                Put(file, credentials::kUserKey, Q(kUser));
+                Put(file, credentials::kPasswordHashKey,
+                    QString::fromLatin1(kWellFormedHash)
+                        .replace(QStringLiteral("t=2"), QStringLiteral("t=4000000000")));
+            },
+            credentials::kPasswordHashKey, kAllRefused},
+        Row{"user_name_as_a_list",
+            [](const QString& file) {
+                Store(file, kUser, kPassword);
+                Put(file, credentials::kUserKey, QStringList{Q(kUser), QStringLiteral("b")});
+            },
+            credentials::kUserKey, kAllRefused},
+        Row{"hash_as_bytes",
+            [](const QString& file) {
+                Put(file, credentials::kUserKey, Q(kUser));
+                Put(file, credentials::kPasswordHashKey, QByteArray(kWellFormedHash));
+            },
+            credentials::kPasswordHashKey, kAllRefused},
+        Row{"unknown_variant",
+            [](const QString& file) {
+                WriteRaw(file, "[OperatorCredentials]\nUser=@Variant(\\0\\0\\0\\x7f)\n"
+                               "PasswordHash=" +
+                                   QByteArray(kWellFormedHash) + "\n");
+            },
+            credentials::kUserKey, kAllRefused},
+        Row{"user_without_hash",
+            [](const QString& file) { Put(file, credentials::kUserKey, QString()); },
+            credentials::kPasswordHashKey, kAllRefused},
+        Row{"hash_without_user",
+            [](const QString& file) {
+                Store(file, "", "");
+                QSettings(file, QSettings::NativeFormat)
+                    .remove(QString::fromLatin1(credentials::kUserKey));
+            },
+            credentials::kUserKey, kAllRefused},
+        Row{"file_not_parsable",
+            [](const QString& file) {
+                WriteRaw(file, "[OperatorCredentials\nUser=\nPasswordHash=\n");
+            },
+            credentials::kGroup, kAllRefused},
+        Row{"file_not_readable",
+            // A folder where the file belongs: unreadable even for root, unlike chmod 000.
+            [](const QString& file) { ASSERT_TRUE(QDir().mkpath(file)); }, credentials::kGroup,
+            kAllRefused}),
+    [](const testing::TestParamInfo<Row>& row) { return std::string(row.param.name); });
+
+TEST(OperatorSettings, AreTheUsersOwnWithoutFallbacks) {
+    const auto settings = credentials::OpenSettings();
+    EXPECT_EQ(settings->organizationName(), QStringLiteral("viderur"));
+    EXPECT_EQ(settings->applicationName(), QStringLiteral("viderur"));
+    EXPECT_EQ(settings->scope(), QSettings::UserScope);
+    EXPECT_FALSE(settings->fallbacksEnabled());
+}
+
+TEST(StoredPassword, IsNeverInTheFile) {
+    const QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("viderur.conf"));
+    Store(file, kUser, kPassword);
+    QFile in(file);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray content = in.readAll();
+    EXPECT_TRUE(content.contains("$argon2id$")) << content.toStdString();
+    EXPECT_FALSE(content.contains(QByteArray::fromStdString(kPassword)));
+    EXPECT_FALSE(content.contains("пароль"));
+    EXPECT_EQ(QFile::permissions(file) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
+}
+
+TEST(StoredPassword, TextsAFieldCannotHoldAreRefused) {
+    const QTemporaryDir folder;
+    QSettings settings(folder.filePath(QStringLiteral("viderur.conf")), QSettings::NativeFormat);
+    for (const std::string& bad : {std::string("a\nb"), std::string("a\rb"), std::string("a\0b", 3),
+                                   std::string("\xff\xfe")}) {
+        EXPECT_TRUE(credentials::StoreCredentials(settings, bad, "x").has_value());
+        EXPECT_TRUE(credentials::StoreCredentials(settings, "x", bad).has_value());
+    }
+    EXPECT_FALSE(settings.contains(QString::fromLatin1(credentials::kUserKey)));
+}
+
+} // namespace

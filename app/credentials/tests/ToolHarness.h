@@ -1,0 +1,35 @@
+// Runs viderur-operator as a user would, with its settings in a private folder: with standard
+// input from a pipe, or on a pseudo-terminal where a person types line by line. POSIX only.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tooltest {
+
+struct Outcome {
+    int exitCode = -1; // -1: did not exit normally, or had to be killed
+    std::string out;
+    std::string err;
+};
+
+// XDG_CONFIG_HOME and HOME are set to `configHome`.
+Outcome RunTool(const std::string& configHome, const std::vector<std::string>& arguments,
+                const std::string& input);
+
+struct TerminalOutcome {
+    int exitCode = -1;
+    std::string screen; // everything the terminal showed, prompts and echo included
+};
+
+// Each answer is typed after the terminal shows the matching prompt (a text it waits for).
+struct Exchange {
+    std::string prompt;
+    std::string typed; // without the Enter, which is added
+};
+
+TerminalOutcome RunToolOnTerminal(const std::string& configHome,
+                                  const std::vector<std::string>& arguments,
+                                  const std::vector<Exchange>& exchanges);
+
+} // namespace tooltest
