@@ -3,6 +3,8 @@
 #include "AboutTexts.h"
 #include "ShadowLabel.h"
 
+#include "bitmaps/BitmapNames.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
@@ -20,14 +22,17 @@ namespace about {
 
 namespace {
 
-// The program's icon as the bitmap generator embeds it. A build without it still runs: the box
-// then shows the application's icon, or none.
-constexpr char IconResource[] = ":/viderur/icon.ico";
-
+// The program's icon as the bitmap generator embeds it, from its PNG images: Qt's icon-file
+// reader ignores the transparency mask of 24-bit entries and would show them on black. Should
+// the pictures be missing, the box shows the application's icon, or none.
 QIcon ProgramIcon() {
-    if (QFile::exists(QString::fromLatin1(IconResource)))
-        return QIcon(QString::fromLatin1(IconResource));
-    return QApplication::windowIcon();
+    QIcon icon;
+    for (const int size : {16, 32, 48, 64, 128, 256}) {
+        const QString path = bitmaps::IconPngPath(size);
+        if (QFile::exists(path))
+            icon.addFile(path, QSize(size, size));
+    }
+    return icon.isNull() ? QApplication::windowIcon() : icon;
 }
 
 QLabel* AddLabel(QWidget* parent, const char* name, const QRect& geometry, const QString& text,

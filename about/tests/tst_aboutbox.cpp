@@ -174,9 +174,12 @@ void TestAboutBox::bevels() {
     QVERIFY(Child<QLabel>(probe.box, u"Label5"_s)->text().contains(u"example.org"_s));
     QVERIFY(Child<QLabel>(probe.box, u"Label6"_s)->text().endsWith(u"@example.org"_s));
 
-    auto* icon = Child<QLabel>(probe.box, u"AppIcon"_s);
-    if (!icon->pixmap().isNull())
-        QCOMPARE(icon->pixmap().deviceIndependentSize().toSize(), QSize(32, 32));
+    // The program's icon, on the window and as the 32 x 32 picture, its corners see-through.
+    QVERIFY(!probe.box.windowIcon().isNull());
+    const QPixmap picture = Child<QLabel>(probe.box, u"AppIcon"_s)->pixmap();
+    QVERIFY(!picture.isNull());
+    QCOMPARE(picture.deviceIndependentSize().toSize(), QSize(32, 32));
+    QCOMPARE(picture.toImage().pixelColor(0, 0).alpha(), 0);
 }
 
 void TestAboutBox::fonts() {
