@@ -43,6 +43,15 @@ void CheckStep(const Examination& exam, int step, int rowsShown) {
     }
 }
 
+// A button can be pressed only while it is shown and its panel is in front.
+bool SignInButtonsUsable(const FakeDesk& d) {
+    return d.front == Panel::PaPassword && !d.passwordPanelHidden &&
+           d.signInVisible[static_cast<std::size_t>(SignInControl::BtnEnter)];
+}
+bool InstructionButtonsUsable(const FakeDesk& d) {
+    return d.front == Panel::paInstruction && !d.finishPage;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -60,28 +69,50 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const int rowsShown = RowsShown(rig.desk);
 
         switch (op % 12) {
-        case 0: rig.exam.FormKeyUp(VK_Return); break;
-        case 1: rig.exam.FormKeyUp(VK_Escape); break;
-        case 2: rig.exam.FormKeyUp(VK_F1); break;
-        case 3: rig.exam.FormKeyUp(arg); break;
-        case 4: rig.exam.BtnEnterClick(); break;
-        case 5: rig.exam.bbTestClick(); break;
-        case 6: rig.exam.bbContinueClick(); break;
-        case 7: rig.exam.AboutOk(); break;
+        case 0:
+            rig.exam.FormKeyUp(VK_Return);
+            break;
+        case 1:
+            rig.exam.FormKeyUp(VK_Escape);
+            break;
+        case 2:
+            rig.exam.FormKeyUp(VK_F1);
+            break;
+        case 3:
+            rig.exam.FormKeyUp(arg);
+            break;
+        case 4:
+            if (SignInButtonsUsable(rig.desk))
+                (arg % 2 ? rig.exam.BtnEnterClick() : rig.exam.BtnExitClick());
+            break;
+        case 5:
+            if (InstructionButtonsUsable(rig.desk))
+                rig.exam.bbTestClick();
+            break;
+        case 6:
+            if (rig.desk.front == Panel::paStatments || InstructionButtonsUsable(rig.desk))
+                rig.exam.bbContinueClick();
+            break;
+        case 7:
+            rig.exam.AboutOk();
+            break;
         case 8:
-            if (rig.desk.RowShown(arg % 20 + 1))
+            // Statement boxes can be clicked only while the topic page is in front.
+            if (rig.desk.front == Panel::paStatments && rig.desk.RowShown(arg % 20 + 1))
                 rig.desk.Tick(arg % 20 + 1);
             break;
-        case 9: rig.desk.Type(kTexts[arg % 6], kTexts[(arg / 6) % 6]); break;
-        case 10: rig.desk.Advance(static_cast<std::int64_t>(arg) * 997); break;
+        case 9:
+            rig.desk.Type(kTexts[arg % 6], kTexts[(arg / 6) % 6]);
+            break;
+        case 10:
+            rig.desk.Advance(static_cast<std::int64_t>(arg) * 997);
+            break;
         case 11:
             // Someone sets the wall clock; the monotonic clock runs on untouched.
             rig.desk.clock = TimeOfDay{static_cast<std::uint16_t>(arg % 24),
                                        static_cast<std::uint16_t>(arg % 60),
                                        static_cast<std::uint16_t>((arg * 7) % 60),
                                        static_cast<std::uint16_t>((arg * 13) % 1000)};
-            if (arg % 5 == 0)
-                rig.exam.BtnExitClick();
             if (arg % 7 == 0)
                 rig.exam.FormClose();
             break;

@@ -99,7 +99,9 @@ void Examination::BtnEnterClick() {
     screens_.SetFocus(FocusTarget::EditPassword);
 }
 
-void Examination::BtnExitClick() { screens_.CloseWindow(); }
+void Examination::BtnExitClick() {
+    screens_.CloseWindow();
+}
 
 void Examination::bbTestClick() {
     if (stepNo_ == TopicsPerPass) {
@@ -143,9 +145,11 @@ void Examination::bbContinueClick() {
     if (stepNo_ < 1 || stepNo_ > StepCount)
         return;
 
+    // The whole step is written, choices past the ticked ones as -1: a step accepted a second
+    // time without a reset in between (a pass begun again after the about window's OK) must not
+    // keep choices of the earlier acceptance.
     const auto step = static_cast<std::size_t>(stepNo_ - 1);
-    for (std::size_t c = 0; c < static_cast<std::size_t>(ticked); ++c)
-        answers_[step][c] = chosen[c];
+    answers_[step] = chosen;
 
     const TimeOfDay now = clock_.Now();
     const std::int64_t nowMs = clock_.MonotonicMs();
@@ -175,7 +179,9 @@ void Examination::AboutOk() {
     BtnEnterClick();
 }
 
-void Examination::FormClose() { workstation_.ExpandWorkArea(); }
+void Examination::FormClose() {
+    workstation_.ExpandWorkArea();
+}
 
 std::int32_t Examination::answer(int step, int choice) const {
     return answers_[static_cast<std::size_t>(step - 1)][static_cast<std::size_t>(choice - 1)];

@@ -16,10 +16,18 @@ struct Event {
     std::string user{}, password{};
 };
 
-inline Event KeyUp(int vk) { return {Event::Key, vk}; }
-inline Event Tick(int row) { return {Event::Tick, row}; }
-inline Event Wait(int ms) { return {Event::Wait, ms}; }
-inline Event Typed(std::string u, std::string p) { return {Event::Type, 0, std::move(u), std::move(p)}; }
+inline Event KeyUp(int vk) {
+    return {Event::Key, vk};
+}
+inline Event Tick(int row) {
+    return {Event::Tick, row};
+}
+inline Event Wait(int ms) {
+    return {Event::Wait, ms};
+}
+inline Event Typed(std::string u, std::string p) {
+    return {Event::Type, 0, std::move(u), std::move(p)};
+}
 inline const Event EnterKey{Event::Key, VK_Return};
 inline const Event EscKey{Event::Key, VK_Escape};
 inline const Event F1Key{Event::Key, VK_F1};

@@ -76,10 +76,18 @@ void FakeDesk::Advance(std::int64_t ms) {
     clock.hour = static_cast<std::uint16_t>(of / 3600000);
 }
 
-void FakeDesk::ColourPages() { log.emplace_back("ColourPages"); }
-void FakeDesk::BuildStatementRows() { log.emplace_back("BuildStatementRows"); }
-void FakeDesk::LoadExamplePictures() { log.emplace_back("LoadExamplePictures"); }
-void FakeDesk::AddAboutEntry() { log.emplace_back("AddAboutEntry"); }
+void FakeDesk::ColourPages() {
+    log.emplace_back("ColourPages");
+}
+void FakeDesk::BuildStatementRows() {
+    log.emplace_back("BuildStatementRows");
+}
+void FakeDesk::LoadExamplePictures() {
+    log.emplace_back("LoadExamplePictures");
+}
+void FakeDesk::AddAboutEntry() {
+    log.emplace_back("AddAboutEntry");
+}
 
 void FakeDesk::BringToFront(Panel panel) {
     front = panel;
@@ -159,10 +167,16 @@ void FakeDesk::ShowTopic(int t) {
     log.push_back("ShowTopic " + std::to_string(t));
 }
 
-bool FakeDesk::RowShown(int row) const { return rowShown[static_cast<std::size_t>(row - 1)]; }
-bool FakeDesk::BoxTicked(int row) const { return ticked[static_cast<std::size_t>(row - 1)]; }
+bool FakeDesk::RowShown(int row) const {
+    return rowShown[static_cast<std::size_t>(row - 1)];
+}
+bool FakeDesk::BoxTicked(int row) const {
+    return ticked[static_cast<std::size_t>(row - 1)];
+}
 
-void FakeDesk::PlayCue(std::string_view name) { log.push_back("PlayCue " + std::string(name)); }
+void FakeDesk::PlayCue(std::string_view name) {
+    log.push_back("PlayCue " + std::string(name));
+}
 
 void FakeDesk::SwitchKeyboardLayout(std::string_view id) {
     log.push_back("SwitchKeyboardLayout " + std::string(id));
@@ -174,7 +188,9 @@ void FakeDesk::HideTaskbar() {
         ExpandWorkArea();
 }
 
-void FakeDesk::ExpandWorkArea() { log.emplace_back("ExpandWorkArea"); }
+void FakeDesk::ExpandWorkArea() {
+    log.emplace_back("ExpandWorkArea");
+}
 
 void FakeDesk::MoveCursorTo(std::uint16_t x, std::uint16_t y) {
     log.push_back("MoveCursorTo " + std::to_string(x) + "," + std::to_string(y));

@@ -108,10 +108,18 @@ TEST(Record, FullExaminationLeavesExactlyTheScriptedAnswersAndSeconds) {
         // One, two or three ticks by step, the zero statement now and then.
         std::vector<int> rows;
         switch (step % 4) {
-        case 0: rows = {n}; break;
-        case 1: rows = {step % (n - 1) + 1}; break;
-        case 2: rows = {1, n - 1}; break;
-        default: rows = {2, 3, n}; break;
+        case 0:
+            rows = {n};
+            break;
+        case 1:
+            rows = {step % (n - 1) + 1};
+            break;
+        case 2:
+            rows = {1, n - 1};
+            break;
+        default:
+            rows = {2, 3, n};
+            break;
         }
         auto& e = expected[static_cast<std::size_t>(step - 1)];
         e = {-1, -1, -1};
@@ -160,6 +168,19 @@ TEST(Record, SampleButtonOnBlockTwoRecordsStepTwentyFiveAgain) {
     EXPECT_EQ(rig.exam.stage(), Stage::Instruction);
 }
 
+TEST(Record, AStepAcceptedAgainWithoutAResetKeepsNothingOfTheEarlierChoices) {
+    // The operator's OK during a topic shows the first instruction page while the topic page
+    // still holds its ticks; the sample button accepts that step, and F1 then begins pass 1
+    // again, so the step comes round a second time with the record not reset in between.
+    Rig rig;
+    rig.ToTopic();
+    rig.AnswerSteps(1);
+    rig.Apply({Tick(4), Tick(7), Tick(Resource::FilledSlots(2)), AboutOk, ContinueButton});
+    ASSERT_EQ(Choices(rig.exam, 2), (std::array<std::int32_t, 3>{4, 7, 0}));
+    rig.Apply({F1Key, Tick(1), EnterKey, Tick(9), EnterKey});
+    EXPECT_EQ(Choices(rig.exam, 2), (std::array<std::int32_t, 3>{9, -1, -1}));
+}
+
 struct DurationCase {
     const char* name;
     TimeOfDay start;
@@ -179,7 +200,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Duration,
     ::testing::Values(
         DurationCase{"plain", {9, 0, 0, 0}, {9, 0, 12, 345}, 12345, 12 + 345 / 1000.0},
-        DurationCase{"millisecond_borrow", {9, 0, 0, 700}, {9, 0, 5, 500}, 4800, 5 + (-200) / 1000.0},
+        DurationCase{
+            "millisecond_borrow", {9, 0, 0, 700}, {9, 0, 5, 500}, 4800, 5 + (-200) / 1000.0},
         DurationCase{"across_hours", {9, 59, 58, 0}, {10, 0, 1, 250}, 3250, 3 + 250 / 1000.0},
         DurationCase{"across_midnight", {23, 59, 59, 500}, {0, 0, 1, 0}, 1500, 1.5},
         DurationCase{"clock_set_back_an_hour", {3, 0, 0, 0}, {2, 0, 10, 0}, 10000, 10.0},
