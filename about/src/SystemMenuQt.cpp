@@ -6,6 +6,7 @@
 #include "AboutTexts.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QWindow>
 
@@ -28,6 +29,44 @@ bool PlatformMovesWindows() {
     return platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"));
 }
 
+// Carries out the highlighted entry when Enter is released rather than pressed, so that the
+// release cannot reach the main window, whose key map acts on releases, once the menu is gone.
+class EnterOnRelease final : public QObject {
+public:
+    explicit EnterOnRelease(QMenu& menu) : QObject(&menu), menu_(menu) {
+        menu.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != &menu_ ||
+            (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease))
+            return false;
+        const auto& key = *static_cast<QKeyEvent*>(event);
+        if (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter)
+            return false;
+        if (key.isAutoRepeat())
+            return true;
+        if (event->type() == QEvent::KeyPress) {
+            pressed_ = true;
+            return true;
+        }
+        if (!pressed_)
+            return true;
+        pressed_ = false;
+        QAction* action = menu_.activeAction();
+        if (action != nullptr && action->isEnabled() && !action->isSeparator()) {
+            menu_.close();
+            action->trigger();
+        }
+        return true;
+    }
+
+private:
+    QMenu& menu_;
+    bool pressed_ = false;
+};
+
 } // namespace
 
 void SystemMenu::AddAboutEntry() {
@@ -45,6 +84,7 @@ void SystemMenu::PopupWindowMenu(QPoint globalPos) {
     auto* menu = new QMenu(&window_);
     menu->setObjectName(QStringLiteral("WindowMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    new EnterOnRelease(*menu);
 
     const Qt::WindowStates state = window_.windowState();
     const bool normal =

@@ -76,6 +76,7 @@ private slots:
     void enabledCommands();
     void entryOpensOneBox();
     void separatorSendsNothing();
+    void enterChoosesOnRelease();
     void closeClosesTheWindow();
     void windowStateCommands_data();
     void windowStateCommands();
@@ -216,6 +217,29 @@ void TestSystemMenu::separatorSendsNothing() {
     QTest::qWait(20);
     QVERIFY(!desk.box.isVisible());
     QCOMPARE(desk.window.closes, 0);
+}
+
+void TestSystemMenu::enterChoosesOnRelease() {
+    Desk desk;
+    desk.menu.AddAboutEntry();
+    QMenu* menu = desk.Popup();
+    QVERIFY(menu != nullptr);
+    const QPointer<QMenu> open(menu);
+    menu->setActiveAction(menu->actions().last());
+    QTest::keyPress(menu, Qt::Key_Return);
+    QVERIFY(!desk.box.isVisible());
+    QVERIFY(menu->isVisible());
+    QTest::keyRelease(menu, Qt::Key_Return);
+    QVERIFY(desk.box.isVisible());
+    QTRY_VERIFY(open == nullptr);
+
+    // A release whose press the menu never saw chooses nothing.
+    menu = desk.Popup();
+    QVERIFY(menu != nullptr);
+    menu->setActiveAction(ActionAt(*menu, 6));
+    QTest::keyRelease(menu, Qt::Key_Return);
+    QCOMPARE(desk.window.closes, 0);
+    QVERIFY(menu->isVisible());
 }
 
 void TestSystemMenu::closeClosesTheWindow() {
