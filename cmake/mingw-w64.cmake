@@ -9,3 +9,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_CROSSCOMPILING_EMULATOR wine)
+# Wine finds no MinGW runtime DLLs: link the C++ and thread runtimes into each program.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+# Listing the tests means running them under Wine: do it when CTest runs, under its display and
+# Wine prefix, not while building.
+set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)

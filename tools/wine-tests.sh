@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Builds the Windows layer with MinGW-w64 (the mingw preset) and runs its tests, and every other
+# test of that build, under Wine on a private X desktop (tools/xdesktop.sh).
+#
+#   tools/wine-tests.sh [CTEST ARGS...]      e.g. -L win32, or -R about
+#
+# Wine gets a fresh prefix in the desktop's scratch folder, with a virtual desktop of 1024 x 768
+# (without a window manager Wine waits 2 s each time a window is hidden), and its server is
+# stopped before the desktop goes. Exit status: 0 when everything passed.
+set -euo pipefail
+self="$(cd "$(dirname "$0")" && pwd)/$(basename "$0")"
+cd "$(dirname "$self")/.."
+
+if [ "${1:-}" = "--on-desktop" ]; then
+    shift
+    export WINEPREFIX="$XDESKTOP_DIR/wineprefix"
+    export WINEDEBUG=-all
+    export WINEDLLOVERRIDES="winedbg.exe=d;mscoree=d;mshtml=d"
+    stop_wine() { wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true; }
+    trap stop_wine EXIT
+
+    start=$SECONDS
+    timeout 180 wine wineboot -i >/dev/null 2>&1 || { echo "wine-tests: wineboot failed" >&2; exit 1; }
+    timeout 60 wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null
+    timeout 60 wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null
+    timeout 60 wineserver -w
+    echo "wine-tests: Wine prefix ready in $((SECONDS - start)) s"
+    # One server for all the test programs, so each starts in a fraction of a second, and the
+    # desktop and services started now: started by a test, they would hold its output pipe open
+    # and CTest would wait for them until its timeout.
+    wineserver -p
+    timeout 60 wine cmd /c exit >/dev/null 2>&1
+    start=$SECONDS
+    status=0
+    timeout 1200 ctest --preset mingw -j "$(($(nproc) < 4 ? $(nproc) : 4))" "$@" || status=$?
+    echo "wine-tests: tests ran in $((SECONDS - start)) s"
+    exit "$status"
+fi
+
+start=$SECONDS
+timeout 600 cmake --preset mingw >/dev/null
+timeout 1800 cmake --build --preset mingw
+echo "wine-tests: configured and built in $((SECONDS - start)) s"
+exec bash tools/xdesktop.sh -- bash "$self" --on-desktop "$@"
