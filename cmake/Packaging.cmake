@@ -73,7 +73,6 @@ set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_VENDOR "viderur maintainers")
 set(CPACK_PACKAGE_CONTACT "viderur maintainers <maintainers@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "full-screen two-pass personality questionnaire")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
@@ -105,5 +104,10 @@ choices and the time spent on each step are kept in memory only; no file is
 written. All texts are in Russian.
 .
 The operator's sign-in credentials are set with viderur-operator.]])
+
+# `package_source`: the sources alone, without build trees or the repository.
+set(CPACK_SOURCE_GENERATOR TXZ)
+set(CPACK_SOURCE_PACKAGE_FILE_NAME "viderur-${PROJECT_VERSION}")
+set(CPACK_SOURCE_IGNORE_FILES "/\\.git/" "/\\.cache/" "/build/")
 
 include(CPack)
