@@ -40,7 +40,13 @@ void ShrinkWorkArea() {
     } while (false)
 
 TEST(DesktopEffects, HideTaskbarHidesTheTrayAndFreesTheWholeScreen) {
-    HWND tray = ::FindWindowA("Shell_TrayWnd", nullptr);
+    // Wine's desktop process makes the taskbar window shortly after the first program starts.
+    HWND tray = nullptr;
+    for (int i = 0; i < 200 && tray == nullptr; ++i) {
+        tray = ::FindWindowA("Shell_TrayWnd", nullptr);
+        if (tray == nullptr)
+            ::Sleep(25);
+    }
     ASSERT_NE(tray, nullptr) << "no taskbar window to hide";
     ::ShowWindow(tray, SW_SHOW);
     ASSERT_TRUE(::IsWindowVisible(tray));
