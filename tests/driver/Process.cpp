@@ -1,0 +1,181 @@
+#include "Process.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace xdrive {
+
+Process::Process(std::vector<std::string> argv, const std::map<std::string, std::string>& env,
+                 const std::string& outFile, const std::string& errFile) {
+    std::map<std::string, std::string> vars;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string kv = *e;
+        const auto eq = kv.find('=');
+        if (eq != std::string::npos)
+            vars[kv.substr(0, eq)] = kv.substr(eq + 1);
+    }
+    for (const auto& [k, v] : env) {
+        if (v.empty())
+            vars.erase(k);
+        else
+            vars[k] = v;
+    }
+    std::vector<std::string> envStrings;
+    for (const auto& [k, v] : vars)
+        envStrings.push_back(k + "=" + v);
+    std::vector<char*> envp;
+    for (auto& s : envStrings)
+        envp.push_back(s.data());
+    envp.push_back(nullptr);
+    std::vector<char*> args;
+    for (auto& a : argv)
+        args.push_back(a.data());
+    args.push_back(nullptr);
+
+    pid_ = fork();
+    if (pid_ < 0)
+        throw std::runtime_error("fork failed");
+    if (pid_ == 0) {
+        const auto redirect = [](const std::string& path, int fd) {
+            if (path.empty())
+                return;
+            const int f = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (f >= 0) {
+                dup2(f, fd);
+                close(f);
+            }
+        };
+        redirect(outFile, 1);
+        redirect(errFile, 2);
+        const int devnull = open("/dev/null", O_RDONLY);
+        if (devnull >= 0) {
+            dup2(devnull, 0);
+            close(devnull);
+        }
+        execve(args[0], args.data(), envp.data());
+        std::fprintf(stderr, "cannot start %s: %s\n", args[0], std::strerror(errno));
+        _exit(127);
+    }
+}
+
+Process::~Process() {
+    if (Running())
+        Stop(500);
+}
+
+bool Process::Running() {
+    if (status_ || pid_ <= 0)
+        return false;
+    int st = 0;
+    const pid_t r = waitpid(pid_, &st, WNOHANG);
+    if (r == pid_) {
+        bySignal_ = WIFSIGNALED(st);
+        status_ = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+        return false;
+    }
+    return true;
+}
+
+std::optional<int> Process::Wait(int timeoutMs) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (Running()) {
+        if (std::chrono::steady_clock::now() >= end)
+            return std::nullopt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return status_;
+}
+
+void Process::Signal(int sig) {
+    if (Running())
+        kill(pid_, sig);
+}
+
+void Process::Stop(int graceMs) {
+    Signal(SIGTERM);
+    if (!Wait(graceMs)) {
+        Signal(SIGKILL);
+        Wait(2000);
+    }
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line))
+        if (!line.empty())
+            out.push_back(line);
+    return out;
+}
+
+namespace {
+
+long StatusField(const std::string& path, const char* key) {
+    std::ifstream in(path);
+    std::string line;
+    const std::size_t n = std::strlen(key);
+    while (std::getline(in, line))
+        if (line.compare(0, n, key) == 0)
+            return std::atol(line.c_str() + n);
+    return -1;
+}
+
+std::vector<std::string> Tasks(int pid) {
+    std::vector<std::string> out;
+    const std::string dir = "/proc/" + std::to_string(pid) + "/task";
+    if (DIR* d = opendir(dir.c_str())) {
+        while (dirent* e = readdir(d))
+            if (e->d_name[0] != '.')
+                out.push_back(dir + "/" + e->d_name);
+        closedir(d);
+    }
+    return out;
+}
+
+} // namespace
+
+long ContextSwitches(int pid) {
+    long sum = 0;
+    for (const auto& t : Tasks(pid))
+        sum += StatusField(t + "/status", "voluntary_ctxt_switches:") +
+               StatusField(t + "/status", "nonvoluntary_ctxt_switches:");
+    return sum;
+}
+
+std::vector<std::pair<std::string, long>> ThreadSwitches(int pid) {
+    std::vector<std::pair<std::string, long>> out;
+    for (const auto& t : Tasks(pid)) {
+        std::string name = ReadFile(t + "/comm");
+        while (!name.empty() && name.back() == '\n')
+            name.pop_back();
+        out.emplace_back(name + " (" + t.substr(t.rfind('/') + 1) + ")",
+                         StatusField(t + "/status", "voluntary_ctxt_switches:") +
+                             StatusField(t + "/status", "nonvoluntary_ctxt_switches:"));
+    }
+    return out;
+}
+
+long PeakRssKiB(int pid) {
+    return StatusField("/proc/" + std::to_string(pid) + "/status", "VmHWM:");
+}
+
+} // namespace xdrive

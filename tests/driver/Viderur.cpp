@@ -1,0 +1,249 @@
+#include "Viderur.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QString>
+
+#include "content/Resource.h"
+
+#include <cstdio>
+#include <filesystem>
+
+namespace xdrive {
+
+bool Report::Check(bool ok, const std::string& what) {
+    ++checks_;
+    if (!ok)
+        ++failures_;
+    std::printf("%s %s\n", ok ? "ok  " : "FAIL", what.c_str());
+    std::fflush(stdout);
+    return ok;
+}
+
+void Report::Note(const std::string& what) {
+    std::printf("     %s\n", what.c_str());
+    std::fflush(stdout);
+}
+
+std::vector<RowBox> TopicRows(int topic) {
+    QFont rowFont(QStringLiteral("Courier New"));
+    rowFont.setPixelSize(21);
+    const QFontMetricsF metrics(rowFont);
+    std::vector<RowBox> rows;
+    int top = 20;
+    for (int slot = 1; slot <= Resource::SlotCount; ++slot) {
+        const std::string_view s = Resource::Statement(topic, slot);
+        if (s.empty())
+            break;
+        const double w =
+            metrics.horizontalAdvance(QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())));
+        const int h = w > 973.0 ? 45 : 22;
+        rows.push_back({top, h});
+        top += h + 3;
+    }
+    return rows;
+}
+
+namespace {
+const char* const kAboutCaption = "О программе";
+} // namespace
+
+Viderur::Viderur(Desktop& d, Report& r, Options options)
+    : desk(d), report(r), options_(std::move(options)) {
+    std::filesystem::create_directories(options_.outDir);
+}
+
+Viderur::~Viderur() = default;
+
+int Viderur::pid() const { return process_ ? process_->pid() : -1; }
+
+bool Viderur::Start() {
+    const QPoint centre(desk.width() / 2, desk.height() / 2);
+    const Rgb before = desk.Pixel(centre.x(), centre.y());
+    const auto t0 = Clock::now();
+    process_ = std::make_unique<Process>(std::vector<std::string>{options_.program}, options_.env,
+                                         options_.outDir + "/program-stdout.txt", StderrPath());
+    const bool mapped = WaitFor(
+        [&] {
+            window_ = desk.FindWindow(process_->pid(), options_.caption);
+            return window_.has_value() || !process_->Running();
+        },
+        options_.timeoutMs * 2, 1);
+    msToWindow = MsSince(t0);
+    if (!mapped || !window_)
+        return false;
+    const bool painted = WaitFor(
+        [&] {
+            const auto g = desk.Geometry(*window_);
+            if (!g)
+                return false;
+            const QPoint c = g->center();
+            return desk.Pixel(c.x(), c.y()) != before;
+        },
+        options_.timeoutMs * 2, 1);
+    msToPainted = MsSince(t0);
+    return painted;
+}
+
+QRect Viderur::Client() {
+    if (window_)
+        if (const auto g = desk.Geometry(*window_))
+            return *g;
+    return {};
+}
+
+QPoint Viderur::At(int x, int y) {
+    const QRect c = Client();
+    return {c.x() + x, c.y() + y};
+}
+
+QRect Viderur::Area(int x, int y, int w, int h) { return QRect(At(x, y), QSize(w, h)); }
+
+QImage Viderur::GrabClient() { return desk.Grab(Client()); }
+
+std::string Viderur::Shot(const std::string& name) {
+    char prefix[16];
+    std::snprintf(prefix, sizeof prefix, "%03d-", ++shots_);
+    const std::string path = options_.outDir + "/" + prefix + name + ".png";
+    desk.Grab().save(QString::fromStdString(path));
+    return path;
+}
+
+bool Viderur::MenuOpen() { return !desk.Popups(pid()).empty(); }
+
+std::optional<QRect> Viderur::OpenMenuByClick(QPoint client) {
+    const QPoint p = At(client.x(), client.y());
+    desk.Click(p.x(), p.y(), 3);
+    std::optional<QRect> menu;
+    WaitFor(
+        [&] {
+            const auto popups = desk.Popups(pid());
+            if (!popups.empty())
+                menu = desk.Geometry(popups.front());
+            return menu.has_value();
+        },
+        options_.timeoutMs);
+    if (menu)
+        SleepMs(30); // let the menu paint before anyone looks at it
+    return menu;
+}
+
+std::optional<QRect> Viderur::OpenMenuByKey() {
+    desk.Chord("Alt_L", "space");
+    std::optional<QRect> menu;
+    WaitFor(
+        [&] {
+            const auto popups = desk.Popups(pid());
+            if (!popups.empty())
+                menu = desk.Geometry(popups.front());
+            return menu.has_value();
+        },
+        options_.timeoutMs);
+    if (menu)
+        SleepMs(30);
+    return menu;
+}
+
+bool Viderur::ChooseFromBottom(int ups, const std::string& shotName) {
+    const auto popups = desk.Popups(pid());
+    if (popups.empty())
+        return false;
+    const auto geometry = desk.Geometry(popups.front());
+    if (!geometry)
+        return false;
+    const QRect m = *geometry;
+    for (int i = 0; i < ups; ++i) {
+        desk.Tap("Up");
+        SleepMs(15);
+    }
+    // The highlighted entry: the rows of the menu where most pixels differ strongly from the
+    // menu's own background (taken at its left edge, inside the frame).
+    std::optional<int> first, last;
+    WaitFor(
+        [&] {
+            const QImage img = desk.Grab(m);
+            const QRgb bg = img.pixel(3, img.height() / 2);
+            first.reset();
+            last.reset();
+            for (int y = 0; y < img.height(); ++y) {
+                int differ = 0;
+                for (int x = 0; x < img.width(); ++x) {
+                    const QRgb p = img.pixel(x, y);
+                    if (std::abs(qRed(p) - qRed(bg)) + std::abs(qGreen(p) - qGreen(bg)) +
+                            std::abs(qBlue(p) - qBlue(bg)) >
+                        90)
+                        ++differ;
+                }
+                if (differ * 2 > img.width()) {
+                    if (!first)
+                        first = y;
+                    last = y;
+                }
+            }
+            return first.has_value() && *last - *first >= 8;
+        },
+        1000, 10);
+    if (!shotName.empty())
+        Shot(shotName);
+    if (!first)
+        return false;
+    desk.Click(m.x() + m.width() / 2, m.y() + (*first + *last) / 2);
+    return WaitFor([&] { return !MenuOpen(); }, options_.timeoutMs);
+}
+
+void Viderur::CloseMenu() {
+    if (!MenuOpen())
+        return;
+    desk.Tap("Escape");
+    WaitFor([&] { return !MenuOpen(); }, 1000);
+}
+
+std::optional<WindowId> Viderur::AboutBox() { return desk.FindWindow(pid(), kAboutCaption); }
+
+bool Viderur::ClickAboutOk() {
+    const auto box = AboutBox();
+    if (!box)
+        return false;
+    const auto g = desk.Geometry(*box);
+    if (!g)
+        return false;
+    desk.Click(g->x() + 111 + 37, g->y() + 196 + 12);
+    return WaitFor([&] { return !AboutBox().has_value(); }, options_.timeoutMs);
+}
+
+int Viderur::WhiteIn(const QRect& area) {
+    return CountPixels(desk.Grab(area), QRect(0, 0, area.width(), area.height()), IsWhite);
+}
+
+int Viderur::GreenIn(const QRect& area) {
+    return CountPixels(desk.Grab(area), QRect(0, 0, area.width(), area.height()), IsGreen);
+}
+
+QRect Viderur::StatusLine() {
+    const QRect c = Client();
+    return QRect(c.x(), c.bottom() - 21, c.width(), 22);
+}
+
+bool Viderur::ClickBox(const RowBox& row, bool expectTicked) {
+    const QRect b = Box(row);
+    desk.Click(b.center().x(), b.center().y());
+    return WaitFor([&] { return (GreenIn(b) >= 8) == expectTicked; }, options_.timeoutMs);
+}
+
+Clock::time_point Viderur::Enter() {
+    const unsigned kc = desk.Keycode("Return");
+    desk.Key(kc, true);
+    SleepMs(2);
+    desk.Key(kc, false);
+    return Clock::now();
+}
+
+bool Viderur::WaitChange(const QRect& area, const QImage& before, int timeoutMs) {
+    return WaitFor([&] { return desk.Grab(area) != before; }, timeoutMs, 1);
+}
+
+std::optional<int> Viderur::WaitExit(int timeoutMs) {
+    return process_ ? process_->Wait(timeoutMs) : std::nullopt;
+}
+
+} // namespace xdrive

@@ -1,0 +1,42 @@
+#include "Scenarios.h"
+
+namespace xdrive {
+
+bool SignInToInstructions(Viderur& v, const std::u32string& code, const std::u32string& name) {
+    Report& r = v.report;
+    const QRect c = v.Client();
+    if (!r.Check(v.OpenMenuByClick(QPoint(c.width() / 2, c.height() / 2)).has_value(),
+                 "a right click opens the window menu"))
+        return false;
+    if (!r.Check(v.ChooseAbout(), "\"О программе\" is chosen in the window menu"))
+        return false;
+    if (!r.Check(WaitFor([&] { return v.AboutBox().has_value(); }, 5000), "the about box opens"))
+        return false;
+    if (!r.Check(v.ClickAboutOk(), "OK hides the about box"))
+        return false;
+    if (!r.Check(WaitFor([&] { return v.WhiteIn(v.CodeField()) > 4000; }, 5000),
+                 "the code and name fields show"))
+        return false;
+    v.desk.Click(v.CodeField().center().x(), v.CodeField().center().y());
+    const std::u32string m1 = v.desk.Type(code);
+    v.desk.Click(v.NameField().center().x(), v.NameField().center().y());
+    const std::u32string m2 = v.desk.Type(name);
+    r.Check(m1.empty() && m2.empty(), "every character typed through the active group");
+    SleepMs(50);
+    const QImage before = v.desk.Grab(v.Memo());
+    v.Enter();
+    return r.Check(WaitFor([&] { return v.WhiteIn(v.Memo()) > 990 * 345 / 3; }, 5000),
+                   "Enter on the subject details brings the instruction page");
+}
+
+bool AnswerTopic(Viderur& v, int topic, const std::vector<int>& picks, bool save) {
+    const auto rows = TopicRows(topic);
+    bool ok = true;
+    for (int s : picks)
+        ok = v.ClickBox(rows[static_cast<std::size_t>(s - 1)], true) && ok;
+    if (save)
+        v.Shot("topic-" + std::to_string(topic));
+    return ok;
+}
+
+} // namespace xdrive

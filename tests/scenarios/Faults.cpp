@@ -1,0 +1,139 @@
+// Runs on a damaged desktop, and the ends of the program by signal.
+#include "Scenarios.h"
+
+#include <csignal>
+#include <map>
+
+namespace xdrive {
+
+namespace {
+
+bool CloseFromMenu(Viderur& v) {
+    const QRect c = v.Client();
+    return v.report.Check(v.OpenMenuByClick(QPoint(c.width() / 2, c.height() / 2 + 250)).has_value() &&
+                              v.ChooseClose(),
+                          "Close from the window menu");
+}
+
+// Answers a topic with its first statement and waits for the next page; the milliseconds, or a
+// negative number when nothing changed within the limit.
+double Step(Viderur& v, int topic, int limitMs) {
+    if (!v.ClickBox(TopicRows(topic).front(), true))
+        return -1;
+    const QRect watch = v.Area(0, 0, 1024, 200);
+    const QImage before = v.desk.Grab(watch);
+    const auto t = v.Enter();
+    return v.WaitChange(watch, before, limitMs) ? MsSince(t) : -1;
+}
+
+} // namespace
+
+int Degraded(Desktop& desk, Report& r, const RunArgs& args) {
+    Viderur v(desk, r, args.options);
+    if (!r.Check(v.Start(), "the program starts (" + args.variant + ")"))
+        return 1;
+    r.Note("window mapped after " + std::to_string(static_cast<int>(v.msToWindow)) +
+           " ms, painted after " + std::to_string(static_cast<int>(v.msToPainted)) + " ms");
+    v.Shot(args.variant + "-start");
+    if (!SignInToInstructions(v, U"12", U"Петров"))
+        return 1;
+    const QImage before = desk.Grab(v.Area(0, 0, 1024, 200));
+    desk.Tap("F1");
+    r.Check(v.WaitChange(v.Area(0, 0, 1024, 200), before, 1000), "F1 starts pass 1 within a second");
+    SleepMs(50);
+    for (int topic = 1; topic <= 3; ++topic) {
+        const double ms = Step(v, topic, 1000);
+        r.Check(ms >= 0, "topic " + std::to_string(topic) + " is accepted and the next shows within a second (" +
+                             std::to_string(static_cast<int>(ms)) + " ms)");
+    }
+    v.Shot(args.variant + "-topic-4");
+    CloseFromMenu(v);
+    const auto status = v.WaitExit(5000);
+    r.Check(status && *status == 0,
+            "the program ends with status 0 (" + (status ? std::to_string(*status) : "running") + ")");
+    const auto lines = Lines(ReadFile(v.StderrPath()));
+    r.Note("standard error, " + std::to_string(lines.size()) + " lines:");
+    for (std::size_t i = 0; i < lines.size() && i < 12; ++i)
+        r.Note("  " + lines[i]);
+    if (args.variant == "no-fonts") {
+        int fontLines = 0;
+        std::map<std::string, int> seen;
+        bool repeated = false;
+        for (const auto& l : lines) {
+            QString q = QString::fromStdString(l).toLower();
+            if (q.contains(QLatin1String("font")))
+                ++fontLines;
+            repeated = ++seen[l] > 1 || repeated;
+        }
+        r.Check(fontLines >= 1, "the missing fonts are told on standard error");
+        r.Check(!repeated, "and told once, no line repeated");
+    }
+    return r.failures() == 0 ? 0 : 1;
+}
+
+int Signals(Desktop& desk, Report& r, const RunArgs& args) {
+    const QRect screen(0, 0, desk.width(), desk.height());
+    for (const int sig : {SIGTERM, SIGINT}) {
+        for (int stage = 0; stage <= 4; ++stage) {
+            Options o = args.options;
+            const std::string name = std::string(sig == SIGTERM ? "SIGTERM" : "SIGINT") +
+                                     " at stage " + std::to_string(stage);
+            o.outDir += "/" + std::string(sig == SIGTERM ? "term" : "int") + std::to_string(stage);
+            Viderur v(desk, r, o);
+            if (!r.Check(v.Start(), name + ": the program starts"))
+                continue;
+            bool reached = true;
+            if (stage >= 1) {
+                const QRect c = v.Client();
+                reached = v.OpenMenuByClick(QPoint(c.width() / 2, c.height() / 2)).has_value() &&
+                          v.ChooseAbout() && WaitFor([&] { return v.AboutBox().has_value(); }, 5000) &&
+                          v.ClickAboutOk() &&
+                          WaitFor([&] { return v.WhiteIn(v.CodeField()) > 4000; }, 5000);
+            }
+            if (reached && stage >= 2) {
+                desk.Click(v.CodeField().center().x(), v.CodeField().center().y());
+                desk.Type(U"7");
+                desk.Click(v.NameField().center().x(), v.NameField().center().y());
+                desk.Type(U"Ким");
+                v.Enter();
+                reached = WaitFor([&] { return v.WhiteIn(v.Memo()) > 990 * 345 / 3; }, 5000);
+            }
+            if (reached && stage >= 3) {
+                const QImage before = desk.Grab(v.Area(0, 0, 1024, 200));
+                desk.Tap("F1");
+                reached = v.WaitChange(v.Area(0, 0, 1024, 200), before, 5000);
+                SleepMs(30);
+            }
+            if (reached && stage >= 4) {
+                for (int step = 1; step <= 50 && reached; ++step) {
+                    const int topic = step <= 25 ? step : step - 25;
+                    reached = Step(v, topic, 5000) >= 0;
+                    SleepMs(10);
+                    if (step == 25) {
+                        const QImage before = desk.Grab(v.Area(0, 0, 1024, 200));
+                        desk.Tap("F1");
+                        reached = reached && v.WaitChange(v.Area(0, 0, 1024, 200), before, 5000);
+                        SleepMs(30);
+                    }
+                }
+                reached = reached && WaitFor([&] {
+                              return CountPixels(desk.Grab(v.Memo()), QRect(0, 0, 990, 345),
+                                                 IsBlue) > 300;
+                          }, 3000);
+            }
+            if (!r.Check(reached, name + ": the stage is reached"))
+                continue;
+            SleepMs(100);
+            v.process().Signal(sig);
+            const auto status = v.WaitExit(5000);
+            r.Check(status && *status == 0,
+                    name + ": the program ends with status 0 (" +
+                        (status ? std::to_string(*status) : "still running") + ")");
+            r.Check(desk.WorkArea() == screen || desk.WorkArea().isNull(),
+                    name + ": the work area is the whole screen afterwards");
+        }
+    }
+    return r.failures() == 0 ? 0 : 1;
+}
+
+} // namespace xdrive
