@@ -1,5 +1,5 @@
-# The WAVE resources ID_START and ID_FINISH, and the bitmaps' resource script where the bitmap
-# generator's files exist, as the object library workstation_resources.
+# The WAVE resources ID_START and ID_FINISH, and the BITMAP resources "CHECKBOX" and "UNCHECKBOX"
+# where the bitmap generator's files exist, as the object library workstation_resources.
 #
 # The cues come from the cue generator (tools/cues): the global property VIDERUR_CUE_FILES names
 # them and the target viderur_cues makes them. The bitmaps of a cross build are drawn by a host
@@ -14,9 +14,12 @@ list(GET _cues 1 VIDERUR_RC_FINISH_WAV)
 
 set(VIDERUR_RC_BITMAPS "")
 set(_bitmap_files "")
-if(VIDERUR_BITMAPS_RC AND EXISTS "${VIDERUR_BITMAP_DIR}/CHECKBOX.bmp")
-    set(VIDERUR_RC_BITMAPS "#include \"${VIDERUR_BITMAPS_RC}\"")
-    file(GLOB _bitmap_files "${VIDERUR_BITMAP_DIR}/*.bmp" "${VIDERUR_BITMAP_DIR}/*.ico")
+set(VIDERUR_WIN32_HAVE_BITMAPS OFF)
+if(VIDERUR_BITMAP_DIR AND EXISTS "${VIDERUR_BITMAP_DIR}/CHECKBOX.bmp")
+    set(VIDERUR_WIN32_HAVE_BITMAPS ON)
+    set(_bitmap_files "${VIDERUR_BITMAP_DIR}/CHECKBOX.bmp" "${VIDERUR_BITMAP_DIR}/UNCHECKBOX.bmp")
+    set(VIDERUR_RC_BITMAPS "\"CHECKBOX\" BITMAP \"${VIDERUR_BITMAP_DIR}/CHECKBOX.bmp\"
+UNCHECKBOX BITMAP \"${VIDERUR_BITMAP_DIR}/UNCHECKBOX.bmp\"")
 else()
     message(STATUS "workstation: no generated bitmaps; the Windows resources hold the cues only")
 endif()

@@ -1,6 +1,6 @@
-// The cues as the program finds them: WAVE resources of its own module, looked up by the names
-// the examination passes (resource names match without regard to case), in the exact formats the
-// sounds were designed for.
+// The resources as the program finds them in its own module: the cues as WAVE resources, looked
+// up by the names the examination passes (resource names match without regard to case), in the
+// exact formats the sounds were designed for; and the checkbox bitmaps by their names.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -132,6 +132,20 @@ TEST(CueResources, NamesMatchWithoutRegardToCase) {
     for (const char* name : {"ID_START", "id_start", "ID_FINISH", "Id_Finish"})
         EXPECT_FALSE(LoadWave(name).empty()) << name;
     EXPECT_TRUE(LoadWave("ID_NONE").empty());
+}
+
+TEST(BitmapResources, CheckboxPicturesLoadByName) {
+#ifndef VIDERUR_WIN32_HAVE_BITMAPS
+    GTEST_SKIP() << "built without the generated bitmaps";
+#endif
+    for (const char* name : {"CHECKBOX", "UNCHECKBOX", "checkbox"}) {
+        HBITMAP bitmap = ::LoadBitmapA(::GetModuleHandleA(nullptr), name);
+        EXPECT_NE(bitmap, nullptr) << name;
+        BITMAP info{};
+        EXPECT_GT(::GetObjectA(bitmap, sizeof info, &info), 0) << name;
+        EXPECT_GT(info.bmWidth, 0) << name;
+        ::DeleteObject(bitmap);
+    }
 }
 
 } // namespace
