@@ -83,8 +83,9 @@ private:
     XErrorHandler previous_;
 };
 
-// A 32-bit-format property as the array of longs Xlib hands out.
-std::vector<unsigned long> LongProperty(Display* d, Window w, Atom property, Atom type) {
+// A 32-bit-format property as the array of longs Xlib hands out; nothing when it is not set.
+std::optional<std::vector<unsigned long>> LongProperty(Display* d, Window w, Atom property,
+                                                       Atom type) {
     Atom actualType = 0;
     int actualFormat = 0;
     unsigned long count = 0;
@@ -92,12 +93,12 @@ std::vector<unsigned long> LongProperty(Display* d, Window w, Atom property, Ato
     unsigned char* raw = nullptr;
     if (XGetWindowProperty(d, w, property, 0, 4096, False, type, &actualType, &actualFormat, &count,
                            &after, &raw) != Success)
-        return {};
+        return std::nullopt;
     const XPtr<unsigned char> data(raw);
-    if (actualType != type || actualFormat != 32 || data == nullptr)
-        return {};
+    if (actualType != type || actualFormat != 32)
+        return std::nullopt;
     const auto* longs = reinterpret_cast<const unsigned long*>(data.get());
-    return {longs, longs + count};
+    return std::vector<unsigned long>(longs, longs + (data != nullptr ? count : 0));
 }
 
 } // namespace
@@ -118,6 +119,7 @@ struct X11Workstation::Impl {
     Window Root() const { return DefaultRootWindow(display.get()); }
 
     std::vector<Window> Docks() const;
+    bool WindowManagerRuns() const;
     bool AddLayout(const char* rulesFile, const XkbRF_VarDefsRec& current, const LayoutPlan& plan);
     int GroupCount() const;
 };
@@ -163,10 +165,12 @@ void X11Workstation::PlayCue(std::string_view name) {
 std::vector<Window> X11Workstation::Impl::Docks() const {
     Display* d = display.get();
     std::vector<Window> candidates;
-    const Atom clientList = Intern("_NET_CLIENT_LIST");
-    const auto clients = LongProperty(d, Root(), clientList, XA_WINDOW);
-    if (!clients.empty()) {
-        candidates.assign(clients.begin(), clients.end());
+    if (WindowManagerRuns()) {
+        // Its clients are the panels; the root's children are its frames and its own windows,
+        // openbox's unmapped internal dock among them.
+        const auto clients = LongProperty(d, Root(), Intern("_NET_CLIENT_LIST"), XA_WINDOW);
+        if (clients)
+            candidates.assign(clients->begin(), clients->end());
     } else {
         // No window manager keeps a list: the panels are plain children of the root.
         Window rootReturn = 0;
@@ -184,10 +188,21 @@ std::vector<Window> X11Workstation::Impl::Docks() const {
     std::vector<Window> docks;
     for (Window w : candidates) {
         const auto types = LongProperty(d, w, windowType, XA_ATOM);
-        if (std::find(types.begin(), types.end(), dock) != types.end())
+        if (types && std::find(types->begin(), types->end(), dock) != types->end())
             docks.push_back(w);
     }
     return docks;
+}
+
+// An EWMH window manager names a window of its own on the root, and names it again on that window
+// (a stale name left by one that has quit points at a window that is gone).
+bool X11Workstation::Impl::WindowManagerRuns() const {
+    const Atom check = Intern("_NET_SUPPORTING_WM_CHECK");
+    const auto named = LongProperty(display.get(), Root(), check, XA_WINDOW);
+    if (!named || named->empty())
+        return false;
+    const auto self = LongProperty(display.get(), named->front(), check, XA_WINDOW);
+    return self && !self->empty() && self->front() == named->front();
 }
 
 void X11Workstation::HideTaskbar() {
@@ -218,7 +233,8 @@ void X11Workstation::ExpandWorkArea() {
     // One rectangle per virtual desktop, as the property holds.
     const auto desktops =
         LongProperty(d, impl_->Root(), impl_->Intern("_NET_NUMBER_OF_DESKTOPS"), XA_CARDINAL);
-    const unsigned long count = desktops.empty() ? 1 : std::clamp(desktops[0], 1UL, 64UL);
+    const unsigned long count =
+        desktops && !desktops->empty() ? std::clamp(desktops->front(), 1UL, 64UL) : 1UL;
     std::vector<unsigned long> area;
     for (unsigned long i = 0; i < count; ++i)
         area.insert(area.end(), {0UL, 0UL, width, height});
@@ -313,11 +329,15 @@ void X11Workstation::MoveCursorTo(std::uint16_t x, std::uint16_t y) {
     if (!impl_->display)
         return;
     Display* d = impl_->display.get();
+    const int screen = DefaultScreen(d);
+    // The protocol's coordinates are 16-bit signed: keep far-off pixels on the screen's edge.
+    const int px = std::min<int>(x, DisplayWidth(d, screen) - 1);
+    const int py = std::min<int>(y, DisplayHeight(d, screen) - 1);
     ErrorTrap trap(d);
     if (impl_->xtest)
-        XTestFakeMotionEvent(d, DefaultScreen(d), x, y, CurrentTime);
+        XTestFakeMotionEvent(d, screen, px, py, CurrentTime);
     else
-        XWarpPointer(d, None, impl_->Root(), 0, 0, 0, 0, x, y);
+        XWarpPointer(d, None, impl_->Root(), 0, 0, 0, 0, px, py);
     if (trap.Failed())
         LogOnce(impl_->pointerFailedLogged, "the pointer could not be moved");
 }
