@@ -1,0 +1,83 @@
+// The program viderur: the start-up order of the examination workstation. It makes sure a window
+// system can be reached, makes and titles the application object, creates the main window (whose
+// creation handler takes the desktop over) and then the hidden about window, shows the main
+// window maximised and runs the message loop until the main window is closed.
+#include "about/About.h"
+#include "credentials/OperatorCredentials.h"
+#include "exam/Clock.h"
+#include "ui/Rules.h"
+#include "ui/VIDERURunit.h"
+#include "workstation/Factory.h"
+
+#include <QApplication>
+#include <QByteArray>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+constexpr char ApplicationTitle[] = "ZIDI.ZOV.Evid";
+
+// Qt ends a program that cannot reach its window system with an abort and a page of advice.
+// While the application object is made, its messages are held back, and a failure is told in
+// one line and ends the program with status 1.
+QByteArray firstPlatformComplaint;
+QtMessageHandler previousHandler = nullptr;
+
+void StartupMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtFatalMsg) {
+        const QByteArray reason = firstPlatformComplaint.isEmpty()
+                                      ? message.section(QLatin1Char('\n'), 0, 0).toLocal8Bit()
+                                      : firstPlatformComplaint;
+        std::fprintf(stderr, "viderur: cannot open a display: %s\n", reason.constData());
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    if (QByteArray(context.category ? context.category : "").startsWith("qt.qpa")) {
+        if (firstPlatformComplaint.isEmpty())
+            firstPlatformComplaint = message.toLocal8Bit();
+        return;
+    }
+    if (previousHandler)
+        previousHandler(type, context, message);
+}
+
+bool DisplayNamed() {
+#ifdef _WIN32
+    return true; // a Windows session always has its desktop
+#else
+    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ||
+           !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+#endif
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!DisplayNamed()) {
+        std::fputs("viderur: cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set\n",
+                   stderr);
+        return 1;
+    }
+
+    previousHandler = qInstallMessageHandler(StartupMessages);
+    QApplication app(argc, argv);
+    qInstallMessageHandler(previousHandler);
+    // The name the platform shows for the program as a whole; the window keeps its own caption.
+    QApplication::setApplicationName(QString::fromLatin1(ApplicationTitle));
+    ui::RegisterFontSubstitutes();
+
+    const std::unique_ptr<exam::Workstation> workstation = workstation::MakeWorkstation();
+    const exam::SystemClock clock;
+    const credentials::OperatorCredentials operatorCredentials;
+
+    ui::TForm1 form(*workstation, clock, operatorCredentials);
+    about::TAboutBox aboutBox([&form] { form.examination().AboutOk(); }, &form);
+    form.systemMenu().setAboutBox(&aboutBox);
+
+    form.showMaximized();
+    return QApplication::exec();
+}
