@@ -44,7 +44,8 @@ private:
 class GroupBox final : public QGroupBox {
     Q_OBJECT
 public:
-    explicit GroupBox(QWidget* parent) : QGroupBox(parent) {}
+    // Opaque, in its parent's colour unless given its own: it covers what lies under it.
+    explicit GroupBox(QWidget* parent) : QGroupBox(parent) { setAutoFillBackground(true); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

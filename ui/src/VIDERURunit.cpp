@@ -158,7 +158,9 @@ void TForm1::BuildInstructionPanel() {
     mInstruction_ = Make<QPlainTextEdit>(gbInstr_, "mInstruction", {8, 24, 990, 345});
     mInstruction_->setFont(MemoFont(19, false));
     SetColour(mInstruction_, QPalette::Base, Qt::white);
-    SetColour(mInstruction_, QPalette::Text, Qt::black);
+    // Its own font colour, window text: the box's maroon is not its scroll bar's either.
+    for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+        SetColour(mInstruction_, role, Qt::black);
     mInstruction_->setReadOnly(true);
     mInstruction_->setLineWrapMode(QPlainTextEdit::NoWrap);
     mInstruction_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

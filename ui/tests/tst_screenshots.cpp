@@ -51,6 +51,8 @@ private slots:
         p.Tick(3);
         Program::Key(Qt::Key_Return);
         for (int step = 6; step <= 25; ++step) {
+            if (step == 22) // its sixth statement takes three lines
+                Save(p, QStringLiteral("06b-topic-22"));
             p.Tick(1);
             Program::Key(Qt::Key_Return);
         }
