@@ -1,0 +1,173 @@
+// Times the main window from inside the program, on the current desktop or offscreen:
+//   - start to first painted frame: from the process's start (as its parent saw it) to the end
+//     of the window's first paint, over fresh processes (the benchmark runs itself again with
+//     --first-frame for each start), median and worst; and the part of it spent in main();
+//   - ShowTopic plus the repaint of the topic page, for each of the 25 topics after the one
+//     before it, median and worst of the repetitions.
+// The desktop is the null backend's: nothing on the desktop changes.
+//   viderur_ui_bench [--starts N] [--repeats R]
+#include "content/Resource.h"
+#include "exam/Clock.h"
+#include "exam/Credentials.h"
+#include "ui/Rules.h"
+#include "ui/VIDERURunit.h"
+#include "workstation/NullWorkstation.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QTimer>
+#include <QWindow>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+long long NowNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch())
+        .count();
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+double Worst(const std::vector<double>& v) {
+    return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
+}
+
+// Notes the end of the first paint: a zero timer queued while the window paints runs once the
+// whole frame is painted and handed to the window system.
+class FirstFrame final : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !seen_) {
+            seen_ = true;
+            QTimer::singleShot(0, [] { QApplication::exit(0); });
+        }
+        return false;
+    }
+
+private:
+    bool seen_ = false;
+};
+
+int FirstFrameChild(int argc, char** argv, Clock::time_point mainEntered) {
+    QApplication app(argc, argv);
+    ui::RegisterFontSubstitutes();
+    workstation::NullWorkstation desk;
+    const exam::SystemClock clock;
+    const exam::EmptyCredentials credentials;
+    ui::TForm1 form(desk, clock, credentials);
+    FirstFrame watcher;
+    qApp->installEventFilter(&watcher);
+    form.showMaximized();
+    QApplication::exec();
+    std::printf("%lld %.3f\n", NowNs(), Ms(Clock::now() - mainEntered));
+    return 0;
+}
+
+void StartToFirstFrame(const char* self, int starts) {
+    std::vector<double> total, inMain;
+    for (int i = 0; i < starts; ++i) {
+        QProcess child;
+        const long long started = NowNs();
+        child.start(QString::fromLocal8Bit(self), {QStringLiteral("--first-frame")});
+        if (!child.waitForFinished(60000) || child.exitCode() != 0) {
+            std::fprintf(stderr, "ui_bench: a start failed: %s\n",
+                         child.readAllStandardError().constData());
+            return;
+        }
+        long long frameNs = 0;
+        double mainMs = 0;
+        if (std::sscanf(child.readAllStandardOutput().constData(), "%lld %lf", &frameNs, &mainMs) !=
+            2)
+            return;
+        total.push_back(static_cast<double>(frameNs - started) / 1e6);
+        inMain.push_back(mainMs);
+    }
+    std::printf("start to first painted frame, %d starts: median %.1f ms, worst %.1f ms "
+                "(in main(): median %.1f ms, worst %.1f ms)\n",
+                starts, Median(total), Worst(total), Median(inMain), Worst(inMain));
+}
+
+void ShowTopicAndRepaint(int repeats) {
+    workstation::NullWorkstation desk;
+    const exam::SystemClock clock;
+    const exam::EmptyCredentials credentials;
+    ui::TForm1 form(desk, clock, credentials);
+    form.showMaximized();
+    form.BringToFront(exam::Panel::paStatments);
+    QWidget* page = form.findChild<QWidget*>(QStringLiteral("paStatments"));
+    // Painting only happens once the window system shows the window.
+    const Clock::time_point giveUp = Clock::now() + std::chrono::seconds(5);
+    while ((form.windowHandle() == nullptr || !form.windowHandle()->isExposed()) &&
+           Clock::now() < giveUp)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    for (int i = 0; i < 20; ++i)
+        QApplication::processEvents();
+
+    std::vector<double> all;
+    std::printf("ShowTopic(t) and the topic page's repaint, after topic t-1, %d times each:\n",
+                repeats);
+    std::printf("  topic  rows  median ms  worst ms\n");
+    for (int topic = 1; topic <= Resource::TopicCount; ++topic) {
+        std::vector<double> times;
+        const int before = topic == 1 ? Resource::TopicCount : topic - 1;
+        for (int r = 0; r < repeats; ++r) {
+            form.ShowTopic(before);
+            page->repaint();
+            const Clock::time_point t0 = Clock::now();
+            form.ShowTopic(topic);
+            page->repaint();
+            times.push_back(Ms(Clock::now() - t0));
+        }
+        all.insert(all.end(), times.begin(), times.end());
+        std::printf("  %5d  %4d  %9.3f  %8.3f\n", topic, Resource::FilledSlots(topic),
+                    Median(times), Worst(times));
+    }
+    std::printf("  all topics: median %.3f ms, worst %.3f ms\n", Median(all), Worst(all));
+}
+
+int Option(int argc, char** argv, const char* name, int fallback) {
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], name) == 0)
+            return std::max(1, std::atoi(argv[i + 1]));
+    return fallback;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const Clock::time_point mainEntered = Clock::now();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        std::printf("no display: measuring offscreen\n");
+    }
+    if (argc > 1 && std::strcmp(argv[1], "--first-frame") == 0)
+        return FirstFrameChild(argc, argv, mainEntered);
+
+    const int starts = Option(argc, argv, "--starts", 10);
+    const int repeats = Option(argc, argv, "--repeats", 30);
+    QApplication app(argc, argv);
+    ui::RegisterFontSubstitutes();
+    std::printf("platform: %s\n", qPrintable(QGuiApplication::platformName()));
+    StartToFirstFrame(argv[0], starts);
+    ShowTopicAndRepaint(repeats);
+    return 0;
+}
