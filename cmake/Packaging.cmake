@@ -68,6 +68,8 @@ install(FILES "${packaging_src}/lintian-overrides"
 # --- the Debian package -------------------------------------------------------------------------
 
 set(CPACK_GENERATOR DEB)
+# The values below reach CPack as written, without a second round of CMake escapes.
+set(CPACK_VERBATIM_VARIABLES ON)
 set(CPACK_PACKAGE_NAME viderur)
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_VENDOR "viderur maintainers")
@@ -85,11 +87,11 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The linked libraries (Qt, libsndfile, libsodium, X11) come from dpkg-shlibdeps. Listed by hand:
-# what is loaded without being linked. The xcb platform plugin ships in libqt6gui6, which the
-# program links; the cues play through Qt Multimedia's PulseAudio backend, built into
-# libqt6multimedia6, and need a sound server to be heard; the layout is measured in Liberation.
+# what is needed without being linked. The layout is measured in the Liberation fonts. The xcb
+# platform plugin ships in libqt6gui6 and the PulseAudio backend of Qt Multimedia, which plays the
+# cues, is built into libqt6multimedia6, both linked; the cues need a sound server to be heard.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, libqt6multimedia6")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pulseaudio | pipewire-pulse")
 # CPack puts the summary above this as the first line.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION [[viderur administers a personality-accentuation questionnaire of 25 topics to

@@ -25,7 +25,7 @@ if [ "${1:-}" = "--on-desktop" ]; then
     window=""
     for _ in $(seq 200); do # 20 s at most
         kill -0 "$pid" 2>/dev/null || break
-        window=$(xwininfo -root -tree 2>/dev/null | grep -F "\"$title\"" | awk '{print $1; exit}')
+        window=$(xwininfo -root -tree 2>/dev/null | grep -F "\"$title\"" | awk '{print $1; exit}' || true)
         [ -n "$window" ] && xwininfo -id "$window" 2>/dev/null | grep -q 'Map State: IsViewable' && break
         window=""
         sleep 0.1
