@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
 
 #include <utility>
 
@@ -196,13 +197,23 @@ void TAboutBox::CentreOnScreen() {
     QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
     if (screen == nullptr)
         return;
-    // move() places the frame. The platform window knows its frame once it exists; where the
-    // window manager adds the frame only on mapping, the first showing is off by half of it.
+    // move() places the frame once the frame is known. Until the window manager has framed the
+    // box (it does so when the box is first mapped), move() places the client area, and the
+    // main window's frame, made by the same manager, stands in for the box's own.
     create();
-    const QSize frame = frameGeometry().size();
+    const QMargins own = windowHandle()->frameMargins();
+    QMargins margins = own;
+    if (own.isNull() && parentWidget() != nullptr) {
+        if (const QWindow* main = parentWidget()->window()->windowHandle())
+            margins = main->frameMargins();
+    }
+    const QSize frame = size().grownBy(margins);
     const QRect area = screen->geometry();
-    move(area.left() + (area.width() - frame.width()) / 2,
-         area.top() + (area.height() - frame.height()) / 2);
+    QPoint topLeft(area.left() + (area.width() - frame.width()) / 2,
+                   area.top() + (area.height() - frame.height()) / 2);
+    if (own.isNull())
+        topLeft += QPoint(margins.left(), margins.top());
+    move(topLeft);
 }
 
 } // namespace about
