@@ -83,6 +83,8 @@ remove_package() {
     fi
 }
 trap 'remove_package; rm -rf "$work"' EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 step "building the package in $build"
 rm -f "$build"/viderur_*.deb
