@@ -85,7 +85,8 @@ int main(int argc, char** argv) {
             idleSeconds = std::stoi(v);
     }
     if (program.empty() || floorProgram.empty()) {
-        std::fprintf(stderr, "usage: viderur_program_bench --program PATH --floor PATH [--out DIR]\n");
+        std::fprintf(stderr,
+                     "usage: viderur_program_bench --program PATH --floor PATH [--out DIR]\n");
         return 2;
     }
     int qargc = 3;
@@ -160,18 +161,21 @@ int main(int argc, char** argv) {
     const double pMed = Median(pStart), fMed = Median(fStart);
     const double worst = steps.empty() ? 0 : *std::max_element(steps.begin(), steps.end());
     std::printf("| measure | viderur | floor | ratio | target |\n|---|---|---|---|---|\n");
-    std::printf("| start to first painted frame, median of %zu / %zu cold starts | %.1f ms | %.1f ms "
-                "| %.2f | within 1.3 x the floor |\n",
-                pStart.size(), fStart.size(), pMed, fMed, fMed > 0 ? pMed / fMed : 0);
+    std::printf(
+        "| start to first painted frame, median of %zu / %zu cold starts | %.1f ms | %.1f ms "
+        "| %.2f | within 1.3 x the floor |\n",
+        pStart.size(), fStart.size(), pMed, fMed, fMed > 0 ? pMed / fMed : 0);
     std::printf("| peak resident memory, 0.7 s after the first frame | %.1f MiB | %.1f MiB | %.2f "
                 "| within 1.3 x the floor |\n",
                 pRss / 1024.0, fRss / 1024.0, fRss > 0 ? static_cast<double>(pRss) / fRss : 0);
     std::printf("| peak resident memory after a whole examination | %.1f MiB | | %.2f | |\n",
                 examRss / 1024.0, fRss > 0 ? static_cast<double>(examRss) / fRss : 0);
-    std::printf("| Enter released to the next page painted, %zu steps: median | %.2f ms | | | under 3 ms |\n",
+    std::printf("| Enter released to the next page painted, %zu steps: median | %.2f ms | | | "
+                "under 3 ms |\n",
                 steps.size(), Median(steps));
     std::printf("| the same, worst step | %.2f ms | | | under 8 ms |\n", worst);
-    std::printf("| wake-ups idle on the topic page for %d s (context switches, all threads) | %ld | | | none |\n",
+    std::printf("| wake-ups idle on the topic page for %d s (context switches, all threads) | %ld "
+                "| | | none |\n",
                 idleSeconds, idleSwitches);
     std::printf("\nStart times (ms), viderur:");
     for (double v : pStart)

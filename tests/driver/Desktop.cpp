@@ -62,7 +62,9 @@ struct Property {
     }
 };
 
-int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
+int IgnoreErrors(Display*, XErrorEvent*) {
+    return 0;
+}
 
 } // namespace
 
@@ -105,7 +107,9 @@ std::string ToString(Rgb c) {
     return buf;
 }
 
-void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void SleepMs(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 double MsSince(Clock::time_point t) {
     return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
@@ -141,7 +145,9 @@ Desktop::~Desktop() {
     delete d_;
 }
 
-void Desktop::Sync() { XSync(d_->dpy, False); }
+void Desktop::Sync() {
+    XSync(d_->dpy, False);
+}
 
 std::vector<WindowId> Desktop::Clients() {
     Property list;
@@ -154,9 +160,8 @@ std::vector<WindowId> Desktop::Clients() {
     if (XQueryTree(d_->dpy, d_->root, &rootRet, &parent, &children, &n) != 0) {
         for (unsigned i = 0; i < n; ++i) {
             XWindowAttributes a{};
-            if (XGetWindowAttributes(d_->dpy, children[i], &a) != 0 &&
-                a.map_state == IsViewable && a.override_redirect == False &&
-                Pid(children[i]) != 0)
+            if (XGetWindowAttributes(d_->dpy, children[i], &a) != 0 && a.map_state == IsViewable &&
+                a.override_redirect == False && Pid(children[i]) != 0)
                 out.push_back(children[i]);
         }
         if (children != nullptr)
@@ -324,8 +329,7 @@ void Desktop::Move(int x, int y) {
 }
 
 void Desktop::Button(int button, bool press) {
-    XTestFakeButtonEvent(d_->dpy, static_cast<unsigned>(button), press ? True : False,
-                         CurrentTime);
+    XTestFakeButtonEvent(d_->dpy, static_cast<unsigned>(button), press ? True : False, CurrentTime);
     Sync();
 }
 
@@ -335,6 +339,7 @@ void Desktop::Click(int x, int y, int button) {
     Button(button, true);
     SleepMs(2);
     Button(button, false);
+    SleepMs(settleMs_);
 }
 
 void Desktop::Key(unsigned keycode, bool press) {
@@ -421,7 +426,8 @@ QImage Desktop::Grab(const QRect& area) {
     QImage out(a.width(), a.height(), QImage::Format_RGB32);
     if (img->bits_per_pixel == 32) {
         for (int y = 0; y < a.height(); ++y)
-            std::memcpy(out.scanLine(y), img->data + static_cast<std::ptrdiff_t>(y) * img->bytes_per_line,
+            std::memcpy(out.scanLine(y),
+                        img->data + static_cast<std::ptrdiff_t>(y) * img->bytes_per_line,
                         static_cast<std::size_t>(a.width()) * 4);
     } else {
         for (int y = 0; y < a.height(); ++y)
@@ -448,8 +454,7 @@ void Desktop::OfferSelection(const std::string& selection, const std::string& ut
     if (d_->ownerDpy == nullptr)
         throw std::runtime_error("cannot open a second connection for the selection");
     Display* dpy = d_->ownerDpy;
-    const Window win =
-        XCreateSimpleWindow(dpy, XDefaultRootWindow(dpy), 0, 0, 1, 1, 0, 0, 0);
+    const Window win = XCreateSimpleWindow(dpy, XDefaultRootWindow(dpy), 0, 0, 1, 1, 0, 0, 0);
     const Atom sel = XInternAtom(dpy, selection.c_str(), False);
     XSetSelectionOwner(dpy, sel, win, CurrentTime);
     XSync(dpy, False);
@@ -477,12 +482,10 @@ void Desktop::OfferSelection(const std::string& selection, const std::string& ut
                     reply.property = None;
                 } else if (r.target == targets) {
                     const Atom list[] = {targets, utf8Type, mime};
-                    XChangeProperty(dpy, r.requestor, reply.property, XA_ATOM, 32,
-                                    PropModeReplace, reinterpret_cast<const unsigned char*>(list),
-                                    3);
+                    XChangeProperty(dpy, r.requestor, reply.property, XA_ATOM, 32, PropModeReplace,
+                                    reinterpret_cast<const unsigned char*>(list), 3);
                 } else if (r.target == utf8Type || r.target == mime) {
-                    XChangeProperty(dpy, r.requestor, reply.property, r.target, 8,
-                                    PropModeReplace,
+                    XChangeProperty(dpy, r.requestor, reply.property, r.target, 8, PropModeReplace,
                                     reinterpret_cast<const unsigned char*>(utf8.data()),
                                     static_cast<int>(utf8.size()));
                 } else {

@@ -81,8 +81,11 @@ public:
     void OfferSelection(const std::string& selection, const std::string& utf8);
 
     void Sync();
+    // The pause after each click before the next input, as a person's hand makes one.
+    void SetSettle(int ms) { settleMs_ = ms; }
 
 private:
+    int settleMs_ = 40;
     struct Impl;
     Impl* d_;
     int width_ = 0;

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QString>
+#include <QTextLayout>
 
 #include "content/Resource.h"
 
@@ -35,9 +36,23 @@ std::vector<RowBox> TopicRows(int topic) {
         const std::string_view s = Resource::Statement(topic, slot);
         if (s.empty())
             break;
-        const double w =
-            metrics.horizontalAdvance(QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())));
-        const int h = w > 973.0 ? 45 : 22;
+        const QString text = QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+        int h = 22;
+        if (metrics.horizontalAdvance(text) > 973.0) {
+            // Two lines; a text that needs more when wrapped at words gets 23 px a further line.
+            QTextLayout layout(text, rowFont);
+            QTextOption option;
+            option.setWrapMode(QTextOption::WordWrap);
+            layout.setTextOption(option);
+            int lines = 0;
+            layout.beginLayout();
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLineWidth(973);
+                ++lines;
+            }
+            layout.endLayout();
+            h = lines <= 2 ? 45 : 22 + 23 * (lines - 1);
+        }
         rows.push_back({top, h});
         top += h + 3;
     }
@@ -55,7 +70,9 @@ Viderur::Viderur(Desktop& d, Report& r, Options options)
 
 Viderur::~Viderur() = default;
 
-int Viderur::pid() const { return process_ ? process_->pid() : -1; }
+int Viderur::pid() const {
+    return process_ ? process_->pid() : -1;
+}
 
 bool Viderur::Start() {
     const QPoint centre(desk.width() / 2, desk.height() / 2);
@@ -97,9 +114,13 @@ QPoint Viderur::At(int x, int y) {
     return {c.x() + x, c.y() + y};
 }
 
-QRect Viderur::Area(int x, int y, int w, int h) { return QRect(At(x, y), QSize(w, h)); }
+QRect Viderur::Area(int x, int y, int w, int h) {
+    return QRect(At(x, y), QSize(w, h));
+}
 
-QImage Viderur::GrabClient() { return desk.Grab(Client()); }
+QImage Viderur::GrabClient() {
+    return desk.Grab(Client());
+}
 
 std::string Viderur::Shot(const std::string& name) {
     char prefix[16];
@@ -109,7 +130,9 @@ std::string Viderur::Shot(const std::string& name) {
     return path;
 }
 
-bool Viderur::MenuOpen() { return !desk.Popups(pid()).empty(); }
+bool Viderur::MenuOpen() {
+    return !desk.Popups(pid()).empty();
+}
 
 std::optional<QRect> Viderur::OpenMenuByClick(QPoint client) {
     const QPoint p = At(client.x(), client.y());
@@ -156,8 +179,9 @@ bool Viderur::ChooseFromBottom(int ups, const std::string& shotName) {
         desk.Tap("Up");
         SleepMs(15);
     }
-    // The highlighted entry: the rows of the menu where most pixels differ strongly from the
-    // menu's own background (taken at its left edge, inside the frame).
+    // The highlighted entry: the longest run of rows of the menu in which most pixels differ
+    // strongly from the menu's own background (taken at its left edge, inside the frame); the
+    // one-pixel separator lines never make such a run.
     std::optional<int> first, last;
     WaitFor(
         [&] {
@@ -165,24 +189,32 @@ bool Viderur::ChooseFromBottom(int ups, const std::string& shotName) {
             const QRgb bg = img.pixel(3, img.height() / 2);
             first.reset();
             last.reset();
-            for (int y = 0; y < img.height(); ++y) {
+            int runStart = -1;
+            for (int y = 0; y <= img.height(); ++y) {
                 int differ = 0;
-                for (int x = 0; x < img.width(); ++x) {
+                for (int x = 0; y < img.height() && x < img.width(); ++x) {
                     const QRgb p = img.pixel(x, y);
                     if (std::abs(qRed(p) - qRed(bg)) + std::abs(qGreen(p) - qGreen(bg)) +
                             std::abs(qBlue(p) - qBlue(bg)) >
                         90)
                         ++differ;
                 }
-                if (differ * 2 > img.width()) {
-                    if (!first)
-                        first = y;
-                    last = y;
+                const bool band = differ * 2 > img.width();
+                if (band && runStart < 0)
+                    runStart = y;
+                if (!band && runStart >= 0) {
+                    if (!first || y - 1 - runStart > *last - *first) {
+                        first = runStart;
+                        last = y - 1;
+                    }
+                    runStart = -1;
                 }
             }
             return first.has_value() && *last - *first >= 8;
         },
         1000, 10);
+    std::printf("     menu at %d,%d %dx%d, entry rows %d..%d\n", m.x(), m.y(), m.width(),
+                m.height(), first.value_or(-1), last.value_or(-1));
     if (!shotName.empty())
         Shot(shotName);
     if (!first)
@@ -198,7 +230,9 @@ void Viderur::CloseMenu() {
     WaitFor([&] { return !MenuOpen(); }, 1000);
 }
 
-std::optional<WindowId> Viderur::AboutBox() { return desk.FindWindow(pid(), kAboutCaption); }
+std::optional<WindowId> Viderur::AboutBox() {
+    return desk.FindWindow(pid(), kAboutCaption);
+}
 
 bool Viderur::ClickAboutOk() {
     const auto box = AboutBox();

@@ -32,22 +32,30 @@ private:
 
 struct RowBox {
     int top = 0;    // within gbStatments
-    int height = 0; // 22 or 45
+    int height = 0; // 22, 45, or more for a text of three lines
 };
 // The laid-out rows of a topic: top 20 for the first, each next one 3 below the one above;
-// 45 high where the text is wider than 973 px in the row font, else 22.
+// 45 high where the text is wider than 973 px in the row font, else 22. A text that needs three
+// lines when wrapped at words is given 23 px for each line past the first two, as the program
+// chooses for the one statement of the questionnaire that long.
 std::vector<RowBox> TopicRows(int topic);
 
 inline const Rgb PageColour{221, 219, 210};
-inline bool IsGreen(Rgb c) { return c.g > 190 && c.r < 110 && c.b < 110; }
-inline bool IsWhite(Rgb c) { return c.r > 245 && c.g > 245 && c.b > 245; }
-inline bool IsBlue(Rgb c) { return c.b > 200 && c.r < 60 && c.g < 60; }
+inline bool IsGreen(Rgb c) {
+    return c.g > 190 && c.r < 110 && c.b < 110;
+}
+inline bool IsWhite(Rgb c) {
+    return c.r > 245 && c.g > 245 && c.b > 245;
+}
+inline bool IsBlue(Rgb c) {
+    return c.b > 200 && c.r < 60 && c.g < 60;
+}
 
 struct Options {
     std::string program;
     std::string outDir;
-    std::map<std::string, std::string> env; // changes for the program's environment
-    int timeoutMs = 5000;                   // for each wait on the program
+    std::map<std::string, std::string> env;  // changes for the program's environment
+    int timeoutMs = 5000;                    // for each wait on the program
     std::string caption = "DIVE - Тест DOD"; // of the main window
 };
 

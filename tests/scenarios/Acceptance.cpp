@@ -24,16 +24,26 @@ struct Plan {
 
 Plan PlanFor(int step) {
     switch (step) {
-    case 1: return {{{}}, {1}};                      // none ticked first
-    case 2: return {{}, {1, 2}};
-    case 3: return {{}, {2, 4, 6}};
-    case 4: return {{}, {-1}};                       // only the statement numbered 0
-    case 5: return {{{1, 2, 19, 20}}, {-2}};         // four refused, then untick 2 and 20
-    case 6: return {{}, {3, 3, 1}};                  // ticked and unticked again
-    case 26: return {{{}}, {-1}};
-    case 27: return {{{1, 2, 3, 4}}, {-3}};          // untick the 4th again: 1, 2, 3
-    case 50: return {{{1, 2, 3, -1}}, {-1}};         // four with 0, then three
-    default: break;
+    case 1:
+        return {{{}}, {1}}; // none ticked first
+    case 2:
+        return {{}, {1, 2}};
+    case 3:
+        return {{}, {2, 4, 6}};
+    case 4:
+        return {{}, {-1}}; // only the statement numbered 0
+    case 5:
+        return {{{1, 2, 19, 20}}, {-2}}; // four refused, then only row 19
+    case 6:
+        return {{}, {3, 3, 1}}; // ticked and unticked again
+    case 26:
+        return {{{}}, {-1}};
+    case 27:
+        return {{{1, 2, 3, 4}}, {-3}}; // untick the 4th again: 1, 2, 3
+    case 50:
+        return {{{1, 2, 3, -1}}, {-1}}; // four with 0, then three
+    default:
+        break;
     }
     const int k = step % 3 + 1;
     std::vector<int> picks;
@@ -46,7 +56,9 @@ Plan PlanFor(int step) {
     return {{}, picks};
 }
 
-int Slot(int s, int n) { return s > 0 ? s : n + 1 + s; }
+int Slot(int s, int n) {
+    return s > 0 ? s : n + 1 + s;
+}
 
 bool PageColourAt(Viderur& v, QPoint client) {
     return v.desk.Pixel(v.At(client.x(), client.y()).x(), v.At(client.x(), client.y()).y()) ==
@@ -71,8 +83,9 @@ int Acceptance(Desktop& desk, Report& r, const RunArgs& args) {
            std::to_string(desk.WorkArea().height()));
 
     const std::string capture = args.options.outDir + "/capture.raw";
-    Process recorder({"/usr/bin/parecord", "--raw", "--latency-msec=10", "--device=@DEFAULT_MONITOR@",
-                      "--rate=22050", "--channels=1", "--format=s16le", capture},
+    Process recorder({"/usr/bin/parecord", "--raw", "--latency-msec=10",
+                      "--device=@DEFAULT_MONITOR@", "--rate=22050", "--channels=1",
+                      "--format=s16le", capture},
                      {}, "", args.options.outDir + "/parecord.txt");
     SleepMs(400);
     const auto captureStart = Clock::now();
@@ -88,8 +101,8 @@ int Acceptance(Desktop& desk, Report& r, const RunArgs& args) {
     // Stage 0: the desktop taken over, the empty sign-in panel.
     r.Check(WaitFor([&] { return !desk.PanelShown() && desk.WorkArea() == screen; }, 1500, 10),
             "from the start the panel is unmapped and the work area is the whole screen");
-    r.Check(desk.ActiveLayout() == "us", "the keyboard group at the start is us (it is " +
-                                             desk.ActiveLayout() + ")");
+    r.Check(desk.ActiveLayout() == "us",
+            "the keyboard group at the start is us (it is " + desk.ActiveLayout() + ")");
     r.Check(v.Client().width() >= 1014, "the main window fills the screen's width");
     r.Check(v.WhiteIn(v.CodeField()) < 100 && v.WhiteIn(v.NameField()) < 100,
             "the sign-in panel shows no field before the about box's OK");
@@ -100,8 +113,15 @@ int Acceptance(Desktop& desk, Report& r, const RunArgs& args) {
     r.Check(menu.has_value(), "a right click opens the window menu");
     v.Shot("window-menu");
     r.Check(v.ChooseAbout(), "\"О программе\" is chosen in the window menu");
-    r.Check(WaitFor([&] { return v.AboutBox().has_value(); }, 5000), "the about box opens");
+    const bool aboutShown = WaitFor([&] { return v.AboutBox().has_value(); }, 5000);
     v.Shot("about-box");
+    if (!aboutShown)
+        for (WindowId w : desk.Clients())
+            r.Note("window \"" + desk.Name(w) + "\" of process " + std::to_string(desk.Pid(w)) +
+                   (desk.Viewable(w) ? ", mapped" : ", not mapped"));
+    if (!r.Check(aboutShown, "the about box opens") ||
+        !r.Check(v.process().Running(), "the program is still running"))
+        return 1;
     if (const auto box = v.AboutBox()) {
         const auto g = desk.Geometry(*box);
         r.Check(g && g->size() == QSize(298, 225), "the about box's client area is 298 x 225");
@@ -173,7 +193,8 @@ int Acceptance(Desktop& desk, Report& r, const RunArgs& args) {
         r.Check(PageColourAt(v, QPoint(1015, 32 + 300)) && PageColourAt(v, QPoint(20, 32 + 650)) &&
                     PageColourAt(v, QPoint(8, 12)),
                 tag + ": the topic page has the page colour");
-        r.Check(rows.back().top + rows.back().height <= 656, tag + ": the rows end above the button");
+        r.Check(rows.back().top + rows.back().height <= 656,
+                tag + ": the rows end above the button");
 
         const Plan plan = PlanFor(step);
         std::vector<char> ticked(static_cast<std::size_t>(n), 0);
@@ -221,8 +242,9 @@ int Acceptance(Desktop& desk, Report& r, const RunArgs& args) {
         const auto released = v.Enter();
         const bool next = v.WaitChange(watch, before, 5000);
         const double ms = MsSince(released);
-        r.Check(next, tag + ": Enter is accepted and the next page shows (" +
-                          std::to_string(static_cast<int>(ms)) + " ms)");
+        if (!r.Check(next, tag + ": Enter is accepted and the next page shows (" +
+                               std::to_string(static_cast<int>(ms)) + " ms)"))
+            return 1;
         SleepMs(20);
         if (step == 25) {
             r.Check(WaitFor([&] { return v.WhiteIn(v.Memo()) > 990 * 345 / 3; }, 3000),
@@ -236,10 +258,11 @@ int Acceptance(Desktop& desk, Report& r, const RunArgs& args) {
     }
 
     // Stage 4: the thank-you page.
-    r.Check(WaitFor([&] {
-                return CountPixels(desk.Grab(v.Memo()), QRect(0, 0, 990, 345), IsBlue) > 300;
-            }, 3000),
-            "the thank-you page shows blue text");
+    r.Check(
+        WaitFor(
+            [&] { return CountPixels(desk.Grab(v.Memo()), QRect(0, 0, 990, 345), IsBlue) > 300; },
+            3000),
+        "the thank-you page shows blue text");
     r.Check(WaitFor([&] { return desk.Pointer() == std::make_pair(0, 0); }, 1000),
             "the pointer is at (0, 0) at the end");
     v.Shot("thank-you");
@@ -251,8 +274,8 @@ int Acceptance(Desktop& desk, Report& r, const RunArgs& args) {
             "the window menu opens on the thank-you page");
     r.Check(v.ChooseClose(), "Close is chosen in the window menu");
     const auto status = v.WaitExit(5000);
-    r.Check(status && *status == 0,
-            "the program ends with status 0 (" + (status ? std::to_string(*status) : "running") + ")");
+    r.Check(status && *status == 0, "the program ends with status 0 (" +
+                                        (status ? std::to_string(*status) : "running") + ")");
     r.Check(desk.WorkArea() == screen && !desk.PanelShown(),
             "after Close the work area is still the whole screen and the panel stays hidden");
     v.Shot("closed");
@@ -270,9 +293,9 @@ int Acceptance(Desktop& desk, Report& r, const RunArgs& args) {
                       b.startSeconds, b.lengthSeconds, b.e5, b.g5);
         r.Note(line);
     }
-    const double finishOffset =
-        std::chrono::duration<double>(finishAt - captureStart).count();
-    r.Check(bursts.size() == 2, "the capture holds two cues (" + std::to_string(bursts.size()) + ")");
+    const double finishOffset = std::chrono::duration<double>(finishAt - captureStart).count();
+    r.Check(bursts.size() == 2,
+            "the capture holds two cues (" + std::to_string(bursts.size()) + ")");
     if (bursts.size() == 2) {
         const Burst& a = bursts[0];
         const Burst& b = bursts[1];

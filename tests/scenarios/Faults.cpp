@@ -10,9 +10,10 @@ namespace {
 
 bool CloseFromMenu(Viderur& v) {
     const QRect c = v.Client();
-    return v.report.Check(v.OpenMenuByClick(QPoint(c.width() / 2, c.height() / 2 + 250)).has_value() &&
-                              v.ChooseClose(),
-                          "Close from the window menu");
+    return v.report.Check(
+        v.OpenMenuByClick(QPoint(c.width() / 2, c.height() / 2 + 250)).has_value() &&
+            v.ChooseClose(),
+        "Close from the window menu");
 }
 
 // Answers a topic with its first statement and waits for the next page; the milliseconds, or a
@@ -39,18 +40,20 @@ int Degraded(Desktop& desk, Report& r, const RunArgs& args) {
         return 1;
     const QImage before = desk.Grab(v.Area(0, 0, 1024, 200));
     desk.Tap("F1");
-    r.Check(v.WaitChange(v.Area(0, 0, 1024, 200), before, 1000), "F1 starts pass 1 within a second");
+    r.Check(v.WaitChange(v.Area(0, 0, 1024, 200), before, 1000),
+            "F1 starts pass 1 within a second");
     SleepMs(50);
     for (int topic = 1; topic <= 3; ++topic) {
         const double ms = Step(v, topic, 1000);
-        r.Check(ms >= 0, "topic " + std::to_string(topic) + " is accepted and the next shows within a second (" +
+        r.Check(ms >= 0, "topic " + std::to_string(topic) +
+                             " is accepted and the next shows within a second (" +
                              std::to_string(static_cast<int>(ms)) + " ms)");
     }
     v.Shot(args.variant + "-topic-4");
     CloseFromMenu(v);
     const auto status = v.WaitExit(5000);
-    r.Check(status && *status == 0,
-            "the program ends with status 0 (" + (status ? std::to_string(*status) : "running") + ")");
+    r.Check(status && *status == 0, "the program ends with status 0 (" +
+                                        (status ? std::to_string(*status) : "running") + ")");
     const auto lines = Lines(ReadFile(v.StderrPath()));
     r.Note("standard error, " + std::to_string(lines.size()) + " lines:");
     for (std::size_t i = 0; i < lines.size() && i < 12; ++i)
@@ -86,7 +89,8 @@ int Signals(Desktop& desk, Report& r, const RunArgs& args) {
             if (stage >= 1) {
                 const QRect c = v.Client();
                 reached = v.OpenMenuByClick(QPoint(c.width() / 2, c.height() / 2)).has_value() &&
-                          v.ChooseAbout() && WaitFor([&] { return v.AboutBox().has_value(); }, 5000) &&
+                          v.ChooseAbout() &&
+                          WaitFor([&] { return v.AboutBox().has_value(); }, 5000) &&
                           v.ClickAboutOk() &&
                           WaitFor([&] { return v.WhiteIn(v.CodeField()) > 4000; }, 5000);
             }
@@ -116,10 +120,13 @@ int Signals(Desktop& desk, Report& r, const RunArgs& args) {
                         SleepMs(30);
                     }
                 }
-                reached = reached && WaitFor([&] {
-                              return CountPixels(desk.Grab(v.Memo()), QRect(0, 0, 990, 345),
-                                                 IsBlue) > 300;
-                          }, 3000);
+                reached =
+                    reached && WaitFor(
+                                   [&] {
+                                       return CountPixels(desk.Grab(v.Memo()),
+                                                          QRect(0, 0, 990, 345), IsBlue) > 300;
+                                   },
+                                   3000);
             }
             if (!r.Check(reached, name + ": the stage is reached"))
                 continue;

@@ -79,7 +79,8 @@ int Paste(Desktop& desk, Report& r, const RunArgs& args) {
         huge.resize(100000);
         PasteInto(v, v.CodeField(), "CLIPBOARD", Utf8(huge),
                   "a paste of 100,000 characters into the code field");
-        const std::u32string odd = U"Иванова 😀👍🏽 e\u0301\u0308 שלום مرحبا \u200B\u200D\u2060\uFEFF"
+        const std::u32string odd = U"Иванова 😀👍🏽 e\u0301\u0308 שלום مرحبا "
+                                   U"\u200B\u200D\u2060\uFEFF"
                                    U"\u202Eобратно\u202C 🇷🇺 A.";
         PasteInto(v, v.NameField(), "CLIPBOARD", Utf8(odd),
                   "emoji, combining marks, RTL and zero-width characters in the name field");
@@ -115,8 +116,9 @@ int Paste(Desktop& desk, Report& r, const RunArgs& args) {
         v.Shot("foreign-fields");
         v.Enter();
         const bool went = WaitFor([&] { return v.WhiteIn(v.Memo()) > 990 * 345 / 3; }, 1500);
-        r.Note(went ? "the program kept the characters: the fields counted as non-empty and it went on"
-                    : "the program did not go on: it treats the fields as empty");
+        r.Note(
+            went ? "the program kept the characters: the fields counted as non-empty and it went on"
+                 : "the program did not go on: it treats the fields as empty");
         r.Check(v.process().Running(), "the program is alive after Enter");
         v.Shot("foreign-after-enter");
         const QRect c = v.Client();

@@ -11,9 +11,10 @@ namespace {
 
 // Keys of the storm. Escape is harmless from the instruction page on, since no stage goes back
 // to the sign-in; the letters type Cyrillic in the ru group the program has switched to.
-const char* const kKeys[] = {"Return", "Return",  "Escape", "F1", "F1", "Tab", "space", "a", "f",
-                             "j",      "q",       "z",      "m",  "1",  "0",   "Shift_L", "comma",
-                             "period", "semicolon", "bracketleft", "BackSpace", "Up", "Down"};
+const char* const kKeys[] = {"Return",    "Return",      "Escape",    "F1",      "F1",    "Tab",
+                             "space",     "a",           "f",         "j",       "q",     "z",
+                             "m",         "1",           "0",         "Shift_L", "comma", "period",
+                             "semicolon", "bracketleft", "BackSpace", "Up",      "Down"};
 
 // What follows a menu's opening: closing it, or an entry that is never Close. From the bottom:
 // the about entry, then Close; from the top the first and second enabled entries are Restore or
@@ -45,8 +46,7 @@ int Storm(Desktop& desk, Report& r, const RunArgs& args) {
         const QRect c = v.Client();
         const int what = pick(100);
         if (what < 45) {
-            const unsigned kc =
-                desk.Keycode(kKeys[pick(static_cast<int>(std::size(kKeys)))]);
+            const unsigned kc = desk.Keycode(kKeys[pick(static_cast<int>(std::size(kKeys)))]);
             const int how = pick(4);
             if (how == 0 && held < 3) {
                 desk.Key(kc, true);
@@ -67,10 +67,9 @@ int Storm(Desktop& desk, Report& r, const RunArgs& args) {
                 desk.Key(kc, false);
             down.clear();
             held = 0;
-            const bool opened = what < 96
-                                    ? v.OpenMenuByClick(QPoint(pick(c.width()), pick(c.height())))
-                                          .has_value()
-                                    : v.OpenMenuByKey().has_value();
+            const bool opened =
+                what < 96 ? v.OpenMenuByClick(QPoint(pick(c.width()), pick(c.height()))).has_value()
+                          : v.OpenMenuByKey().has_value();
             if (opened) {
                 ++menus;
                 const auto move = static_cast<MenuMove>(pick(5));
@@ -80,11 +79,21 @@ int Storm(Desktop& desk, Report& r, const RunArgs& args) {
                     desk.Tap("Return");
                 };
                 switch (move) {
-                case MenuMove::Escape: desk.Tap("Escape"); break;
-                case MenuMove::About: taps("Up", 1); break;
-                case MenuMove::FirstFromTop: taps("Down", 1); break;
-                case MenuMove::SecondFromTop: taps("Down", 2); break;
-                case MenuMove::ThirdFromBottom: taps("Up", 3); break;
+                case MenuMove::Escape:
+                    desk.Tap("Escape");
+                    break;
+                case MenuMove::About:
+                    taps("Up", 1);
+                    break;
+                case MenuMove::FirstFromTop:
+                    taps("Down", 1);
+                    break;
+                case MenuMove::SecondFromTop:
+                    taps("Down", 2);
+                    break;
+                case MenuMove::ThirdFromBottom:
+                    taps("Up", 3);
+                    break;
                 }
                 SleepMs(30);
                 if (window && !desk.Viewable(*window)) {
@@ -128,8 +137,8 @@ int Storm(Desktop& desk, Report& r, const RunArgs& args) {
     v.Shot("storm-answers");
     r.Check(v.ChooseClose(), "Close is chosen in the window menu");
     const auto status = v.WaitExit(20000);
-    r.Check(status && *status == 0,
-            "the program ends with status 0 (" + (status ? std::to_string(*status) : "running") + ")");
+    r.Check(status && *status == 0, "the program ends with status 0 (" +
+                                        (status ? std::to_string(*status) : "running") + ")");
 
     const std::string err = ReadFile(v.StderrPath());
     const bool asan = err.find("ERROR: AddressSanitizer") != std::string::npos;

@@ -43,7 +43,8 @@ int NoDisplay(Report& r, const RunArgs& args) {
                 std::string(c.name) + ": the program ends by itself with a non-zero status (" +
                     (status ? std::to_string(*status) : "still running") +
                     (p.diedBySignal() ? ", by a signal" : "") + ")");
-        r.Check(lines.size() == 1, std::string(c.name) + ": it writes one line on standard error (" +
+        r.Check(lines.size() == 1, std::string(c.name) +
+                                       ": it writes one line on standard error (" +
                                        std::to_string(lines.size()) + ")");
         for (const auto& l : lines)
             r.Note("  " + l);
