@@ -197,11 +197,15 @@ void TAboutBox::CentreOnScreen() {
     QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
     if (screen == nullptr)
         return;
-    // move() places the frame once the frame is known. Until the window manager has framed the
-    // box (it does so when the box is first mapped), move() places the client area, and the
-    // main window's frame, made by the same manager, stands in for the box's own.
+    // move() places the frame once the frame is known (from the platform, or from an earlier
+    // showing). Until the window manager has framed the box (it does so when the box is first
+    // mapped), move() places the client area, and the main window's frame, made by the same
+    // manager, stands in for the box's own.
     create();
-    const QMargins own = windowHandle()->frameMargins();
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    const QMargins own(inner.left() - outer.left(), inner.top() - outer.top(),
+                       outer.right() - inner.right(), outer.bottom() - inner.bottom());
     QMargins margins = own;
     if (own.isNull() && parentWidget() != nullptr) {
         if (const QWindow* main = parentWidget()->window()->windowHandle())
