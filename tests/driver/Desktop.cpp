@@ -255,6 +255,15 @@ QRect Desktop::WorkArea() {
     return {};
 }
 
+void Desktop::SetWorkArea(const QRect& area) {
+    const unsigned long v[4] = {
+        static_cast<unsigned long>(area.x()), static_cast<unsigned long>(area.y()),
+        static_cast<unsigned long>(area.width()), static_cast<unsigned long>(area.height())};
+    XChangeProperty(d_->dpy, d_->root, d_->workArea, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(v), 4);
+    Sync();
+}
+
 bool Desktop::PanelShown() {
     for (WindowId w : Docks())
         if (Viewable(w))

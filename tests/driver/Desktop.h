@@ -48,6 +48,9 @@ public:
     // The window's own area in root coordinates (inside any frame).
     std::optional<QRect> Geometry(WindowId w);
     QRect WorkArea();
+    // Writes _NET_WORKAREA behind the window manager's back, so that a later write of the whole
+    // screen by the program can be seen.
+    void SetWorkArea(const QRect& area);
     bool PanelShown();
     // Asks the window manager to activate (and so de-iconify) a window, as a task switcher does.
     void Activate(WindowId w);

@@ -58,6 +58,13 @@ Process::Process(std::vector<std::string> argv, const std::map<std::string, std:
         };
         redirect(outFile, 1);
         redirect(errFile, 2);
+        // A shell starts background jobs with SIGINT ignored; the program gets the dispositions
+        // a terminal would give it.
+        for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGPIPE, SIGHUP})
+            std::signal(sig, SIG_DFL);
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
         const int devnull = open("/dev/null", O_RDONLY);
         if (devnull >= 0) {
             dup2(devnull, 0);

@@ -226,7 +226,11 @@ bool Viderur::ChooseFromBottom(int ups, const std::string& shotName) {
 void Viderur::CloseMenu() {
     if (!MenuOpen())
         return;
-    desk.Tap("Escape");
+    // A click beside the menu, on the bottom edge of the page where no control reacts. (Esc
+    // would do too, but its release then reaches the window, where at the sign-in it means
+    // Exit.)
+    const QRect c = Client();
+    desk.Click(c.x() + 4, c.bottom() - 3);
     WaitFor([&] { return !MenuOpen(); }, 1000);
 }
 

@@ -88,6 +88,7 @@ public:
     bool ChooseFromBottom(int ups, const std::string& shotName = {});
     bool ChooseAbout() { return ChooseFromBottom(1, "menu-about"); }
     bool ChooseClose() { return ChooseFromBottom(2, "menu-close"); }
+    // Closes an open menu without choosing anything.
     void CloseMenu();
     bool MenuOpen();
 

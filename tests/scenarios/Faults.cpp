@@ -59,17 +59,23 @@ int Degraded(Desktop& desk, Report& r, const RunArgs& args) {
     for (std::size_t i = 0; i < lines.size() && i < 12; ++i)
         r.Note("  " + lines[i]);
     if (args.variant == "no-fonts") {
-        int fontLines = 0;
+        // The program's own lines say what is missing, each once; Qt's own warnings are counted
+        // apart.
+        int told = 0, qtWarnings = 0;
         std::map<std::string, int> seen;
         bool repeated = false;
         for (const auto& l : lines) {
-            QString q = QString::fromStdString(l).toLower();
-            if (q.contains(QLatin1String("font")))
-                ++fontLines;
-            repeated = ++seen[l] > 1 || repeated;
+            if (l.rfind("viderur:", 0) == 0) {
+                if (QString::fromStdString(l).contains(QLatin1String("font"), Qt::CaseInsensitive))
+                    ++told;
+                repeated = ++seen[l] > 1 || repeated;
+            } else {
+                ++qtWarnings;
+            }
         }
-        r.Check(fontLines >= 1, "the missing fonts are told on standard error");
-        r.Check(!repeated, "and told once, no line repeated");
+        r.Check(told >= 1, "the missing fonts are told on standard error");
+        r.Check(!repeated, "each of the program's own lines is told once");
+        r.Note(std::to_string(qtWarnings) + " further lines are Qt's own warnings");
     }
     return r.failures() == 0 ? 0 : 1;
 }
@@ -131,13 +137,15 @@ int Signals(Desktop& desk, Report& r, const RunArgs& args) {
             if (!r.Check(reached, name + ": the stage is reached"))
                 continue;
             SleepMs(100);
+            // A work area that only the close path's ExpandWorkArea makes whole again.
+            desk.SetWorkArea(QRect(0, 0, screen.width(), screen.height() - 30));
             v.process().Signal(sig);
             const auto status = v.WaitExit(5000);
             r.Check(status && *status == 0,
                     name + ": the program ends with status 0 (" +
                         (status ? std::to_string(*status) : "still running") + ")");
-            r.Check(desk.WorkArea() == screen || desk.WorkArea().isNull(),
-                    name + ": the work area is the whole screen afterwards");
+            r.Check(desk.WorkArea() == screen,
+                    name + ": the close path ran: the work area is the whole screen again");
         }
     }
     return r.failures() == 0 ? 0 : 1;
