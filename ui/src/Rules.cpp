@@ -55,24 +55,24 @@ void RegisterFontSubstitutes() {
                                            {"Times New Roman", "Liberation Serif"},
                                            {"Courier New", "Liberation Mono"}};
     const QStringList installed = QFontDatabase::families();
-    QStringList reported;
+    QStringList missing;
     for (const StandIn& s : standIns) {
         const QString family = QString::fromLatin1(s.family);
         const QString font = QString::fromLatin1(s.font);
         if (installed.contains(family, Qt::CaseInsensitive))
             continue; // the window's own font is there
         if (!installed.contains(font, Qt::CaseInsensitive)) {
-            if (!reported.contains(font)) {
-                reported.append(font);
-                std::fprintf(stderr,
-                             "viderur: the font %s is not installed; %s and the others it stands "
-                             "in for are drawn with the system's fallback font\n",
-                             s.font, s.family);
-            }
+            if (!missing.contains(font))
+                missing.append(font);
             continue;
         }
         QFont::insertSubstitution(family, font);
     }
+    if (!missing.isEmpty())
+        std::fprintf(stderr,
+                     "viderur: fonts not installed: %s; the window is drawn with the system's "
+                     "fallback fonts instead\n",
+                     qPrintable(missing.join(QStringLiteral(", "))));
 }
 
 int VirtualKey(int qtKey) {
