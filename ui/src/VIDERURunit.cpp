@@ -106,7 +106,10 @@ TForm1::TForm1(exam::Workstation& workstation, const exam::Clock& clock,
     exam_.FormCreate();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+    // The controls go before the engine and the menu; no event of theirs comes here any more.
+    qApp->removeEventFilter(this);
+}
 
 void TForm1::BuildPasswordPanel() {
     const QFont caption = PixelFont("MS Sans Serif", 16);
