@@ -8,6 +8,9 @@
 #include "ui/Rules.h"
 #include "ui/VIDERURunit.h"
 #include "workstation/Factory.h"
+#ifndef _WIN32
+#include "workstation/Signals.h"
+#endif
 
 #include <QApplication>
 #include <QByteArray>
@@ -77,6 +80,11 @@ int main(int argc, char** argv) {
     ui::TForm1 form(*workstation, clock, operatorCredentials);
     about::TAboutBox aboutBox([&form] { form.examination().AboutOk(); }, &form);
     form.systemMenu().setAboutBox(&aboutBox);
+#ifndef _WIN32
+    // A stop asked for from outside (SIGTERM, SIGINT) closes the window as its close box does,
+    // so the close handler runs and the program ends normally.
+    workstation::CloseOnTerminationSignals([&form] { form.close(); });
+#endif
 
     form.showMaximized();
     return QApplication::exec();
