@@ -71,6 +71,8 @@ int main(int argc, char** argv) {
     qInstallMessageHandler(previousHandler);
     // The name the platform shows for the program as a whole; the window keeps its own caption.
     QApplication::setApplicationName(QString::fromLatin1(ApplicationTitle));
+    // Lets the desktop match the window to the program's menu entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("viderur"));
     ui::RegisterFontSubstitutes();
 
     const std::unique_ptr<exam::Workstation> workstation = workstation::MakeWorkstation();

@@ -17,9 +17,8 @@ run cmake --preset asan
 run cmake --build --preset asan -j "$jobs"
 run ctest --preset asan -j "$jobs"
 
-if [ -x tools/wine-tests.sh ]; then
-  run bash tools/wine-tests.sh
-fi
+run bash tools/wine-tests.sh
+run bash tools/package-test.sh
 
 [ "$status" -eq 0 ] && echo "all test suites passed" || echo "some test suites FAILED"
 exit "$status"
