@@ -283,6 +283,20 @@ void Desktop::Activate(WindowId w) {
     Sync();
 }
 
+void Desktop::Maximize(WindowId w) {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w;
+    e.xclient.message_type = d_->Intern("_NET_WM_STATE");
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = 1; // add
+    e.xclient.data.l[1] = static_cast<long>(d_->Intern("_NET_WM_STATE_MAXIMIZED_VERT"));
+    e.xclient.data.l[2] = static_cast<long>(d_->Intern("_NET_WM_STATE_MAXIMIZED_HORZ"));
+    e.xclient.data.l[3] = 2;
+    XSendEvent(d_->dpy, d_->root, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    Sync();
+}
+
 std::vector<std::string> Desktop::Layouts() {
     Property names;
     std::vector<std::string> out;
@@ -469,7 +483,7 @@ void Desktop::OfferSelection(const std::string& selection, const std::string& ut
     XSync(dpy, False);
     if (XGetSelectionOwner(dpy, sel) != win)
         throw std::runtime_error("could not take the selection " + selection);
-    d_->owner = std::thread([this, dpy, win, sel, utf8] {
+    d_->owner = std::thread([this, dpy, sel, utf8] {
         const Atom targets = XInternAtom(dpy, "TARGETS", False);
         const Atom utf8Type = XInternAtom(dpy, "UTF8_STRING", False);
         const Atom mime = XInternAtom(dpy, "text/plain;charset=utf-8", False);

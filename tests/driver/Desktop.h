@@ -54,6 +54,8 @@ public:
     bool PanelShown();
     // Asks the window manager to activate (and so de-iconify) a window, as a task switcher does.
     void Activate(WindowId w);
+    // Asks the window manager to maximise a window, as a double click on its title bar does.
+    void Maximize(WindowId w);
 
     // The keyboard: the layouts of _XKB_RULES_NAMES and the index of the locked group.
     std::vector<std::string> Layouts();

@@ -130,48 +130,54 @@ std::string Viderur::Shot(const std::string& name) {
     return path;
 }
 
-bool Viderur::MenuOpen() {
-    return !desk.Popups(pid()).empty();
+// A menu: a popup of the program large enough for a few entries (tooltips are one line high).
+std::optional<WindowId> Viderur::Menu() {
+    for (WindowId w : desk.Popups(pid()))
+        if (const auto g = desk.Geometry(w); g && g->height() >= 60 && g->width() >= 100)
+            return w;
+    return std::nullopt;
 }
 
-std::optional<QRect> Viderur::OpenMenuByClick(QPoint client) {
+bool Viderur::MenuOpen() {
+    return Menu().has_value();
+}
+
+std::optional<QRect> Viderur::OpenMenuByClick(QPoint client, int timeoutMs) {
     const QPoint p = At(client.x(), client.y());
     desk.Click(p.x(), p.y(), 3);
     std::optional<QRect> menu;
     WaitFor(
         [&] {
-            const auto popups = desk.Popups(pid());
-            if (!popups.empty())
-                menu = desk.Geometry(popups.front());
+            if (const auto w = Menu())
+                menu = desk.Geometry(*w);
             return menu.has_value();
         },
-        options_.timeoutMs);
+        timeoutMs > 0 ? timeoutMs : options_.timeoutMs);
     if (menu)
         SleepMs(30); // let the menu paint before anyone looks at it
     return menu;
 }
 
-std::optional<QRect> Viderur::OpenMenuByKey() {
+std::optional<QRect> Viderur::OpenMenuByKey(int timeoutMs) {
     desk.Chord("Alt_L", "space");
     std::optional<QRect> menu;
     WaitFor(
         [&] {
-            const auto popups = desk.Popups(pid());
-            if (!popups.empty())
-                menu = desk.Geometry(popups.front());
+            if (const auto w = Menu())
+                menu = desk.Geometry(*w);
             return menu.has_value();
         },
-        options_.timeoutMs);
+        timeoutMs > 0 ? timeoutMs : options_.timeoutMs);
     if (menu)
         SleepMs(30);
     return menu;
 }
 
 bool Viderur::ChooseFromBottom(int ups, const std::string& shotName) {
-    const auto popups = desk.Popups(pid());
-    if (popups.empty())
+    const auto w = Menu();
+    if (!w)
         return false;
-    const auto geometry = desk.Geometry(popups.front());
+    const auto geometry = desk.Geometry(*w);
     if (!geometry)
         return false;
     const QRect m = *geometry;

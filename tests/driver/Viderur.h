@@ -83,14 +83,15 @@ public:
     // The window menu: opened by a right click (at a client position) or Alt+Space; an entry
     // is chosen by moving to it from the bottom with Up (as many as given), finding the
     // highlighted entry on the screen and clicking it.
-    std::optional<QRect> OpenMenuByClick(QPoint client);
-    std::optional<QRect> OpenMenuByKey();
+    std::optional<QRect> OpenMenuByClick(QPoint client, int timeoutMs = 0);
+    std::optional<QRect> OpenMenuByKey(int timeoutMs = 0);
     bool ChooseFromBottom(int ups, const std::string& shotName = {});
     bool ChooseAbout() { return ChooseFromBottom(1, "menu-about"); }
     bool ChooseClose() { return ChooseFromBottom(2, "menu-close"); }
     // Closes an open menu without choosing anything.
     void CloseMenu();
     bool MenuOpen();
+    std::optional<WindowId> Menu();
 
     std::optional<WindowId> AboutBox();
     bool ClickAboutOk();

@@ -37,14 +37,20 @@ int Storm(Desktop& desk, Report& r, const RunArgs& args) {
     const auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
     r.Note("seed " + std::to_string(args.seed) + ", " + std::to_string(args.count) + " events");
     const auto window = desk.FindWindow(v.pid(), "DIVE - Тест DOD");
+    desk.SetSettle(2); // a storm, not a person
     const auto t0 = Clock::now();
-    int events = 0, menus = 0, held = 0;
+    int events = 0, menus = 0, wmMenus = 0, held = 0;
+    double spent[4] = {0, 0, 0, 0};
     std::vector<unsigned> down;
     while (events < args.count && MsSince(t0) < 120000 && v.process().Running()) {
+        auto tk = Clock::now();
         if (v.MenuOpen())
             v.CloseMenu();
         const QRect c = v.Client();
+        spent[0] += MsSince(tk);
+        tk = Clock::now();
         const int what = pick(100);
+        const int kind = what < 45 ? 1 : what < 88 ? 2 : 3;
         if (what < 45) {
             const unsigned kc = desk.Keycode(kKeys[pick(static_cast<int>(std::size(kKeys)))]);
             const int how = pick(4);
@@ -67,9 +73,17 @@ int Storm(Desktop& desk, Report& r, const RunArgs& args) {
                 desk.Key(kc, false);
             down.clear();
             held = 0;
+            const bool byKey = what >= 96;
             const bool opened =
-                what < 96 ? v.OpenMenuByClick(QPoint(pick(c.width()), pick(c.height()))).has_value()
-                          : v.OpenMenuByKey().has_value();
+                byKey
+                    ? v.OpenMenuByKey(150).has_value()
+                    : v.OpenMenuByClick(QPoint(pick(c.width()), pick(c.height())), 300).has_value();
+            if (!opened && byKey) {
+                // The window manager keeps Alt+Space for its own window menu, whose entries
+                // include Close: shut it before anything else is typed.
+                ++wmMenus;
+                desk.Tap("Escape");
+            }
             if (opened) {
                 ++menus;
                 const auto move = static_cast<MenuMove>(pick(5));
@@ -102,6 +116,7 @@ int Storm(Desktop& desk, Report& r, const RunArgs& args) {
                 }
             }
         }
+        spent[kind] += MsSince(tk);
         ++events;
         SleepMs(1);
     }
@@ -109,7 +124,13 @@ int Storm(Desktop& desk, Report& r, const RunArgs& args) {
         desk.Key(kc, false);
     desk.ReleaseAll();
     const double stormMs = MsSince(t0);
-    r.Note(std::to_string(events) + " events, " + std::to_string(menus) + " window menus, in " +
+    r.Note("ms spent: looking " + std::to_string(static_cast<int>(spent[0])) + ", keys " +
+           std::to_string(static_cast<int>(spent[1])) + ", clicks " +
+           std::to_string(static_cast<int>(spent[2])) + ", menus " +
+           std::to_string(static_cast<int>(spent[3])));
+    r.Note(std::to_string(events) + " events, " + std::to_string(menus) +
+           " window menus of the program, " + std::to_string(wmMenus) +
+           " times Alt+Space went to the window manager instead, in " +
            std::to_string(static_cast<int>(stormMs / 1000)) + " s");
     if (!r.Check(v.process().Running(), "the program survives the storm")) {
         v.Shot("storm-died");
@@ -117,16 +138,34 @@ int Storm(Desktop& desk, Report& r, const RunArgs& args) {
     }
     if (v.MenuOpen())
         v.CloseMenu();
-    if (window && !desk.Viewable(*window)) {
+    desk.Tap("Escape"); // any menu of the window manager's
+    SleepMs(100);
+    desk.Tap("Escape"); // and a move or resize of it the storm may have begun
+    if (window) {
+        // Restored, moved or minimised by the storm: brought back and maximised through the
+        // window manager, as the operator would with the mouse.
+        const QRect before = v.Client();
         desk.Activate(*window);
-        WaitFor([&] { return desk.Viewable(*window); }, 2000);
+        desk.Maximize(*window);
+        WaitFor([&] { return desk.Viewable(*window) && v.Client().width() >= 1000; }, 3000);
+        r.Note("the window stood at " + std::to_string(before.x()) + "," +
+               std::to_string(before.y()) + " " + std::to_string(before.width()) + "x" +
+               std::to_string(before.height()) + " after the storm");
     }
     SleepMs(300);
     v.Shot("storm-ends");
 
-    // It still answers: a right click paints the window menu within a second.
+    // It still answers: a right click paints the window menu within a second. The about box
+    // may be up (and centred): it is closed with its OK first, as the operator would.
+    if (v.AboutBox()) {
+        r.Note("the about box is open after the storm: OK");
+        v.ClickAboutOk();
+        // OK parks the pointer (the subject details are confirmed again); let that land first.
+        WaitFor([&] { return desk.Pointer() == std::make_pair(0, 0); }, 1000);
+        SleepMs(200);
+    }
     const QRect c = v.Client();
-    const QPoint at = v.At(c.width() / 2, c.height() / 2);
+    const QPoint at = v.At(c.width() / 8, c.height() * 3 / 4);
     const QRect around(at.x(), at.y(), 120, 120);
     const QImage before = desk.Grab(around);
     const auto asked = Clock::now();
@@ -134,6 +173,7 @@ int Storm(Desktop& desk, Report& r, const RunArgs& args) {
     const bool repainted = WaitFor([&] { return desk.Grab(around) != before; }, 1000, 1);
     r.Check(repainted, "after the storm a right click is painted within a second (" +
                            std::to_string(static_cast<int>(MsSince(asked))) + " ms)");
+    WaitFor([&] { return v.MenuOpen(); }, 2000);
     v.Shot("storm-answers");
     r.Check(v.ChooseClose(), "Close is chosen in the window menu");
     const auto status = v.WaitExit(20000);
