@@ -121,7 +121,7 @@ int main(int argc, char** argv) {
         eo.outDir = out + "/examination";
         Viderur v(desk, r, eo);
         if (v.Start() && ToTopicPage(v)) {
-            SleepMs(1000);
+            SleepMs(3000); // past the start cue and its sink's linger
             const auto before = ThreadSwitches(v.pid());
             const long total0 = ContextSwitches(v.pid());
             SleepMs(idleSeconds * 1000);
@@ -142,7 +142,9 @@ int main(int argc, char** argv) {
                 const QRect watch = v.Area(0, 0, 1024, 200);
                 const QImage shown = desk.Grab(watch);
                 const auto released = v.Enter();
-                if (v.WaitChange(watch, shown, 5000))
+                // Looked at every millisecond: a tighter loop only competes with the program
+                // for the X server and makes the figures worse, not truer.
+                if (v.WaitChange(watch, shown, 5000, 1))
                     steps.push_back(MsSince(released));
                 SleepMs(30);
                 if (step == 25) {

@@ -123,7 +123,8 @@ template <class Pred> bool WaitFor(Pred pred, int timeoutMs, int pollMs) {
             return true;
         if (Clock::now() >= end)
             return false;
-        SleepMs(pollMs);
+        if (pollMs > 0)
+            SleepMs(pollMs);
     }
 }
 

@@ -188,13 +188,12 @@ bool Viderur::ChooseFromBottom(int ups, const std::string& shotName) {
     // The highlighted entry: the longest run of rows of the menu in which most pixels differ
     // strongly from the menu's own background (taken at its left edge, inside the frame); the
     // one-pixel separator lines never make such a run.
-    std::optional<int> first, last;
+    int first = -1, last = -1;
     WaitFor(
         [&] {
             const QImage img = desk.Grab(m);
             const QRgb bg = img.pixel(3, img.height() / 2);
-            first.reset();
-            last.reset();
+            first = last = -1;
             int runStart = -1;
             for (int y = 0; y <= img.height(); ++y) {
                 int differ = 0;
@@ -209,23 +208,23 @@ bool Viderur::ChooseFromBottom(int ups, const std::string& shotName) {
                 if (band && runStart < 0)
                     runStart = y;
                 if (!band && runStart >= 0) {
-                    if (!first || y - 1 - runStart > *last - *first) {
+                    if (first < 0 || y - 1 - runStart > last - first) {
                         first = runStart;
                         last = y - 1;
                     }
                     runStart = -1;
                 }
             }
-            return first.has_value() && *last - *first >= 8;
+            return first >= 0 && last - first >= 8;
         },
         1000, 10);
-    std::printf("     menu at %d,%d %dx%d, entry rows %d..%d\n", m.x(), m.y(), m.width(),
-                m.height(), first.value_or(-1), last.value_or(-1));
+    std::fprintf(stderr, "     menu at %d,%d %dx%d, entry rows %d..%d\n", m.x(), m.y(), m.width(),
+                 m.height(), first, last);
     if (!shotName.empty())
         Shot(shotName);
-    if (!first)
+    if (first < 0 || last - first < 8)
         return false;
-    desk.Click(m.x() + m.width() / 2, m.y() + (*first + *last) / 2);
+    desk.Click(m.x() + m.width() / 2, m.y() + (first + last) / 2);
     return WaitFor([&] { return !MenuOpen(); }, options_.timeoutMs);
 }
 
@@ -282,8 +281,8 @@ Clock::time_point Viderur::Enter() {
     return Clock::now();
 }
 
-bool Viderur::WaitChange(const QRect& area, const QImage& before, int timeoutMs) {
-    return WaitFor([&] { return desk.Grab(area) != before; }, timeoutMs, 1);
+bool Viderur::WaitChange(const QRect& area, const QImage& before, int timeoutMs, int pollMs) {
+    return WaitFor([&] { return desk.Grab(area) != before; }, timeoutMs, pollMs);
 }
 
 std::optional<int> Viderur::WaitExit(int timeoutMs) {

@@ -113,8 +113,8 @@ public:
     QRect Memo() { return Area(6 + 8, 8 + 24, 990, 345); }
     QPoint SampleSpot() { return At(16 + 16 + 350, 440 + 30 + 170); }
 
-    // Waits for the screen area to differ from `before`.
-    bool WaitChange(const QRect& area, const QImage& before, int timeoutMs);
+    // Waits for the screen area to differ from `before`, looking every pollMs (0: at once again).
+    bool WaitChange(const QRect& area, const QImage& before, int timeoutMs, int pollMs = 1);
     // Waits until the program has ended and returns its status.
     std::optional<int> WaitExit(int timeoutMs);
     std::string StderrPath() const { return options_.outDir + "/program-stderr.txt"; }
