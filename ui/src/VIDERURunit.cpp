@@ -509,13 +509,20 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         return PreviewKeyRelease(watched, *static_cast<QKeyEvent*>(event));
     case QEvent::KeyPress: {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Space && (key->modifiers() & Qt::AltModifier) &&
-            OwnsWidget(watched)) {
+        if (!OwnsWidget(watched))
+            return false;
+        if (key->key() == Qt::Key_Space && (key->modifiers() & Qt::AltModifier)) {
             systemMenu_.PopupWindowMenu(mapToGlobal(QPoint(0, 0)));
             return true;
         }
+        if (!key->isAutoRepeat())
+            keysDown_.insert(key->key());
         return false;
     }
+    case QEvent::WindowDeactivate:
+        if (watched == this)
+            keysDown_.clear(); // their releases will not come here
+        return false;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
         const auto* mouse = static_cast<QMouseEvent*>(event);
@@ -536,9 +543,11 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 
 // The window sees the key first, acting on its release as Windows does (a held key acts once,
 // when let go), and then hands the same event on to the control it was meant for.
+// Only a key pressed in this window acts: the release of a key whose press closed a menu or
+// the about window, or was typed into another program, is not an Enter or an Esc of this one.
 bool TForm1::PreviewKeyRelease(QObject* receiver, QKeyEvent& event) {
     QPointer<QObject> target = receiver;
-    if (!event.isAutoRepeat())
+    if (!event.isAutoRepeat() && keysDown_.remove(event.key()))
         FormKeyUp(VirtualKey(event.key()));
     if (target) {
         forwardingKey_ = true;

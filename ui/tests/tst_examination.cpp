@@ -304,6 +304,38 @@ private slots:
         QCOMPARE(p.Find<QGroupBox>("GroupBoxUser")->title(), Q(expected::CaptionSubjectCode));
     }
 
+    // A key acts only when its press came to this window too: the Esc that closed the window
+    // menu, or the Enter that pressed the about window's OK, must not close the program or
+    // move the focus when it is let go over the sign-in panel.
+    void releaseWithoutItsPressDoesNothing_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Esc") << int(Qt::Key_Escape);
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+    }
+
+    void releaseWithoutItsPressDoesNothing() {
+        QFETCH(int, key);
+        Program p;
+        p.form.examination().AboutOk();
+        QCOMPARE(FocusName(), QStringLiteral("EditUser"));
+        QTest::mouseClick(p.Find("PaPassword"), Qt::RightButton, {}, QPoint(500, 500));
+        QMenu* menu = p.form.systemMenu().openWindowMenu();
+        QVERIFY(menu != nullptr);
+        QTest::keyPress(menu, Qt::Key_Escape);
+        QTRY_VERIFY(!menu->isVisible());
+        SendKey(QEvent::KeyRelease, Qt::Key(key), false);
+        QVERIFY(p.form.isVisible());
+        QCOMPARE(p.stage(), Stage::SubjectDetails);
+        QCOMPARE(FocusName(), QStringLiteral("EditUser"));
+        // A whole key stroke in the window still acts.
+        SendKey(QEvent::KeyPress, Qt::Key(key), false);
+        SendKey(QEvent::KeyRelease, Qt::Key(key), false);
+        if (key == Qt::Key_Return)
+            QCOMPARE(FocusName(), QStringLiteral("EditPassword"));
+        else
+            QVERIFY(!p.form.isVisible());
+    }
+
     // The right button anywhere in the window, and Alt+Space, open the window menu.
     void windowMenu() {
         Program p;

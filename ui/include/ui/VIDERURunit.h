@@ -7,6 +7,7 @@
 #include "about/About.h"
 #include "exam/Examination.h"
 
+#include <QSet>
 #include <QWidget>
 
 #include <array>
@@ -117,6 +118,8 @@ private:
 
     // Set while a previewed key is handed on to its control, so that the copy is not previewed.
     bool forwardingKey_ = false;
+    // Keys pressed in this window and not yet released.
+    QSet<int> keysDown_;
 
     about::SystemMenu systemMenu_{*this};
     exam::Examination exam_;
