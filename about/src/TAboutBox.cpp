@@ -13,8 +13,10 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMoveEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 #include <utility>
@@ -135,9 +137,11 @@ TAboutBox::TAboutBox(std::function<void()> onOk, QWidget* parent)
 void TAboutBox::ShowModeless() {
     if (!isVisible()) {
         CentreOnScreen();
+        centrePending_ = true;
         enterPressed_ = false;
         okButton_->setFocus();
         show();
+        CentreWhenFramed(40);
     }
     raise();
     activateWindow();
@@ -150,6 +154,28 @@ void TAboutBox::OKButtonClick() {
 }
 
 void TAboutBox::reject() {}
+
+// The window manager frames a newly shown box on its own time and may shift it by its title bar
+// while doing so; once the frame is known the box is centred by it, once.
+void TAboutBox::moveEvent(QMoveEvent* event) {
+    QDialog::moveEvent(event);
+    CentreWhenFramed(0);
+}
+
+// The frame's size may also become known without a move; it is looked for a few times, for
+// at most a second after the showing.
+void TAboutBox::CentreWhenFramed(int triesLeft) {
+    if (!centrePending_ || !isVisible())
+        return;
+    const QWindow* handle = windowHandle();
+    if (handle != nullptr && !handle->frameMargins().isNull()) {
+        centrePending_ = false;
+        CentreOnScreen();
+        return;
+    }
+    if (triesLeft > 0)
+        QTimer::singleShot(25, this, [this, triesLeft] { CentreWhenFramed(triesLeft - 1); });
+}
 
 void TAboutBox::closeEvent(QCloseEvent* event) {
     // Accepting the close hides the box; it is never destroyed, and nothing else happens.

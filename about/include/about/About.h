@@ -39,6 +39,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void CentreWhenFramed(int triesLeft);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -50,6 +52,9 @@ private:
     // Enter presses OK when it is released, so the release cannot land in the main window,
     // whose key map acts on releases, once the box has hidden itself.
     bool enterPressed_ = false;
+    // Set from a showing until the window manager has framed the box and it is centred by its
+    // real frame.
+    bool centrePending_ = false;
 };
 
 class SystemMenu {
