@@ -25,19 +25,6 @@ namespace about {
 
 namespace {
 
-// The program's icon as the bitmap generator embeds it, from its PNG images: Qt's icon-file
-// reader ignores the transparency mask of 24-bit entries and would show them on black. Should
-// the pictures be missing, the box shows the application's icon, or none.
-QIcon ProgramIcon() {
-    QIcon icon;
-    for (const int size : {16, 32, 48, 64, 128, 256}) {
-        const QString path = bitmaps::IconPngPath(size);
-        if (QFile::exists(path))
-            icon.addFile(path, QSize(size, size));
-    }
-    return icon.isNull() ? QApplication::windowIcon() : icon;
-}
-
 QLabel* AddLabel(QWidget* parent, const char* name, const QRect& geometry, const QString& text,
                  Qt::Alignment horizontal) {
     auto* label = new QLabel(text, parent);
@@ -67,7 +54,7 @@ TAboutBox::TAboutBox(std::function<void()> onOk, QWidget* parent)
     font.setPixelSize(11);
     setFont(font);
 
-    const QIcon icon = ProgramIcon();
+    const QIcon icon = bitmaps::ProgramIcon();
     setWindowIcon(icon);
 
     // Created first so that it is first in the tab order; the panel and its labels take no focus.

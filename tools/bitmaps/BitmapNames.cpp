@@ -1,5 +1,8 @@
 #include "bitmaps/BitmapNames.h"
 
+#include <QFile>
+#include <QGuiApplication>
+
 namespace bitmaps {
 
 QString BitmapPath(std::string_view name) {
@@ -14,6 +17,18 @@ QString IconPath() {
 
 QString IconPngPath(int size) {
     return QStringLiteral(":/bitmaps/viderur-%1.png").arg(size);
+}
+
+QIcon ProgramIcon() {
+    // The window's icon is the 32-pixel picture, with the small sizes a title bar or a task list
+    // may ask for; the large ones are for the desktop's menus, not for every window.
+    QIcon icon;
+    for (const int size : {16, 32, 48}) {
+        const QString path = IconPngPath(size);
+        if (QFile::exists(path))
+            icon.addFile(path, QSize(size, size));
+    }
+    return icon.isNull() ? QGuiApplication::windowIcon() : icon;
 }
 
 } // namespace bitmaps

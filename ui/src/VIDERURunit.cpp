@@ -67,13 +67,6 @@ QFont MemoFont(int pixels, bool bold) {
 }
 
 // From the PNG images: Qt's reader of icon files shows the masked corners of 24-bit entries black.
-QIcon ProgramIcon() {
-    QIcon icon;
-    for (int size : {16, 32, 48, 64, 128, 256})
-        icon.addFile(bitmaps::IconPngPath(size), QSize(size, size));
-    return icon;
-}
-
 } // namespace
 
 TForm1::TForm1(exam::Workstation& workstation, const exam::Clock& clock,
@@ -83,7 +76,7 @@ TForm1::TForm1(exam::Workstation& workstation, const exam::Clock& clock,
       exam_(*this, workstation, clock, credentials) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(Q(texts::Caption));
-    setWindowIcon(ProgramIcon());
+    setWindowIcon(bitmaps::ProgramIcon());
     setFont(PixelFont("MS Sans Serif", 11));
     resize(1014, 739);
 

@@ -2,6 +2,7 @@
 // (and the transparency of a bitmap's background) is the business of whoever draws them.
 #pragma once
 
+#include <QIcon>
 #include <QString>
 
 #include <string_view>
@@ -17,5 +18,9 @@ QString IconPath();
 
 // The program icon as a PNG of 16, 32, 48, 64, 128 or 256 pixels.
 QString IconPngPath(int size);
+
+// The program's icon for its windows, from the PNG images (Qt's icon-file reader would draw the
+// masked corners of the 24-bit images black); the application's icon when they are missing.
+QIcon ProgramIcon();
 
 } // namespace bitmaps
