@@ -210,27 +210,23 @@ void TAboutBox::CentreOnScreen() {
     QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
     if (screen == nullptr)
         return;
-    // move() places the frame once the frame is known (from the platform, or from an earlier
-    // showing). Until the window manager has framed the box (it does so when the box is first
-    // mapped), move() places the client area, and the main window's frame, made by the same
-    // manager, stands in for the box's own.
+    // The box's own frame, once the window manager has framed it (at its first mapping). Until
+    // then the main window's frame, made by the same manager, stands in for it. The client area
+    // is placed through the platform window, whose idea of the frame is always current.
     create();
-    const QRect outer = frameGeometry();
-    const QRect inner = geometry();
-    const QMargins own(inner.left() - outer.left(), inner.top() - outer.top(),
-                       outer.right() - inner.right(), outer.bottom() - inner.bottom());
-    QMargins margins = own;
-    if (own.isNull() && parentWidget() != nullptr) {
+    QWindow* handle = windowHandle();
+    if (handle == nullptr)
+        return;
+    QMargins margins = handle->frameMargins();
+    if (margins.isNull() && parentWidget() != nullptr) {
         if (const QWindow* main = parentWidget()->window()->windowHandle())
             margins = main->frameMargins();
     }
     const QSize frame = size().grownBy(margins);
     const QRect area = screen->geometry();
-    QPoint topLeft(area.left() + (area.width() - frame.width()) / 2,
-                   area.top() + (area.height() - frame.height()) / 2);
-    if (own.isNull())
-        topLeft += QPoint(margins.left(), margins.top());
-    move(topLeft);
+    const QPoint frameTopLeft(area.left() + (area.width() - frame.width()) / 2,
+                              area.top() + (area.height() - frame.height()) / 2);
+    handle->setPosition(frameTopLeft + QPoint(margins.left(), margins.top()));
 }
 
 } // namespace about
