@@ -16,8 +16,7 @@ inline constexpr int BlockLineCount = 27;
 inline constexpr int ExampleCount = 5;
 
 // The last filled slot of every topic: the statement numbered 0.
-inline constexpr std::string_view NoneFitsRow =
-    "0. Hи oднo из oпpeдeлeний кo мнe нe пoдxoдит.";
+inline constexpr std::string_view NoneFitsRow = "0. Hи oднo из oпpeдeлeний кo мнe нe пoдxoдит.";
 
 // Row t-1, column s-1 is topic t, slot s; an empty text is a slot past the topic's last statement.
 extern const std::array<std::array<std::string_view, SlotCount>, TopicCount> TopicStatements;
