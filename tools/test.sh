@@ -11,6 +11,7 @@ run() { echo "== $*"; "$@" || status=1; }
 
 run cmake --preset dev
 run cmake --build --preset dev -j "$jobs"
+run cmake --build --preset dev --target format
 run ctest --preset dev -j "$jobs"
 
 run cmake --preset asan
