@@ -145,6 +145,15 @@ bool Viderur::MenuOpen() {
 std::optional<QRect> Viderur::OpenMenuByClick(QPoint client, int timeoutMs) {
     const QPoint p = At(client.x(), client.y());
     desk.Click(p.x(), p.y(), 3);
+    return WaitForMenu(timeoutMs);
+}
+
+std::optional<QRect> Viderur::OpenMenuByKey(int timeoutMs) {
+    desk.Chord("Alt_L", "space");
+    return WaitForMenu(timeoutMs);
+}
+
+std::optional<QRect> Viderur::WaitForMenu(int timeoutMs) {
     std::optional<QRect> menu;
     WaitFor(
         [&] {
@@ -155,21 +164,6 @@ std::optional<QRect> Viderur::OpenMenuByClick(QPoint client, int timeoutMs) {
         timeoutMs > 0 ? timeoutMs : options_.timeoutMs);
     if (menu)
         SleepMs(30); // let the menu paint before anyone looks at it
-    return menu;
-}
-
-std::optional<QRect> Viderur::OpenMenuByKey(int timeoutMs) {
-    desk.Chord("Alt_L", "space");
-    std::optional<QRect> menu;
-    WaitFor(
-        [&] {
-            if (const auto w = Menu())
-                menu = desk.Geometry(*w);
-            return menu.has_value();
-        },
-        timeoutMs > 0 ? timeoutMs : options_.timeoutMs);
-    if (menu)
-        SleepMs(30);
     return menu;
 }
 

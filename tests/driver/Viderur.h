@@ -123,6 +123,8 @@ public:
     Report& report;
 
 private:
+    // Waits for the window menu to show and paint; its rectangle, or nothing by the timeout.
+    std::optional<QRect> WaitForMenu(int timeoutMs);
     Options options_;
     std::unique_ptr<Process> process_;
     std::optional<WindowId> window_;
