@@ -86,10 +86,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-# The linked libraries (Qt, libsndfile, libsodium, X11) come from dpkg-shlibdeps. Listed by hand:
-# what is needed without being linked. The layout is measured in the Liberation fonts. The xcb
-# platform plugin ships in libqt6gui6 and the PulseAudio backend of Qt Multimedia, which plays the
-# cues, is built into libqt6multimedia6, both linked; the cues need a sound server to be heard.
+# The linked libraries (Qt, libpulse, libsndfile, libsodium, X11) come from dpkg-shlibdeps. Listed
+# by hand: what is needed without being linked. The layout is measured in the Liberation fonts.
+# The xcb platform plugin ships in libqt6gui6, which is linked; the cues need a sound server
+# (PulseAudio or PipeWire's PulseAudio service) to be heard.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pulseaudio | pipewire-pulse")

@@ -7,8 +7,8 @@ packages=(
   # build
   cmake ninja-build g++ clang clang-format libclang-rt-14-dev pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-tools-dev-tools
-  libsndfile1-dev libsodium-dev
+  qt6-base-dev qt6-base-dev-tools qt6-tools-dev-tools
+  libsndfile1-dev libsodium-dev libpulse-dev
   libx11-dev libxtst-dev libxkbfile-dev libxi-dev libxkbcommon-dev
   # fonts the layout is measured in
   fonts-liberation2 fontconfig

@@ -83,7 +83,9 @@ double Milliseconds(const QElapsedTimer& t) {
 TEST(NoAudio, PlayCueReturnsAtOnceAndFallsBack) {
     int fallbacks = 0;
     CuePlayer player([&] { ++fallbacks; });
+    // Each cue tries the server again, and each gives the fallback once.
     for (const char* cue : {"ID_start", "ID_Finish"}) {
+        const int before = fallbacks;
         QElapsedTimer t;
         t.start();
         player.Play(cue);
@@ -91,9 +93,11 @@ TEST(NoAudio, PlayCueReturnsAtOnceAndFallsBack) {
         std::printf("no sound server: Play(%s) returned after %.2f ms\n", cue, ms);
         // Generous: this catches a wait for a server, not a slow machine.
         EXPECT_LT(ms, 500.0);
+        EXPECT_TRUE(WaitUntil([&] { return fallbacks > before && !player.IsPlaying(); }))
+            << cue << ": " << fallbacks - before << " fallbacks";
     }
-    EXPECT_TRUE(WaitUntil([&] { return fallbacks == 2 && !player.IsPlaying(); }))
-        << fallbacks << " fallbacks";
+    QTest::qWait(100);
+    EXPECT_EQ(fallbacks, 2);
 
     // The backend, with the real beep, does the same.
     workstation::X11Workstation ws;
@@ -280,6 +284,24 @@ TEST(AudioCut, ASecondCueCutsTheFirstOff) {
     EXPECT_LT(after, before / 20);
     // The finish cue plays whole after the cut: neither cue overlaps the other's end.
     EXPECT_NEAR(h.Seconds(), gap + kFinishSeconds, 0.12);
+}
+
+// A player let go of at any moment of its cue (connecting, playing, draining) takes its
+// connection down cleanly; the program's own end is such a moment.
+TEST(AudioTeardown, APlayerEndsCleanlyAtAnyMomentOfItsCue) {
+    for (int i = 0; i < 40; ++i) {
+        int fallbacks = 0;
+        {
+            CuePlayer player([&] { ++fallbacks; });
+            player.Play(i % 2 == 0 ? "ID_start" : "ID_Finish");
+            if (i % 3 == 0)
+                player.Play("ID_start"); // cut off while still connecting
+            QTest::qWait((i * 37) % 120);
+            EXPECT_TRUE(player.IsPlaying()) << "round " << i;
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(fallbacks, 0) << "round " << i;
+    }
 }
 
 } // namespace

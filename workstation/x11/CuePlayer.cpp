@@ -4,28 +4,26 @@
 #include "workstation/WaveFile.h"
 
 #include <QApplication>
-#include <QAudioDevice>
-#include <QAudioFormat>
-#include <QAudioSink>
-#include <QBuffer>
 #include <QDirIterator>
 #include <QFile>
-#include <QMediaDevices>
-#include <QTimer>
 
+#include <pulse/context.h>
+#include <pulse/proplist.h>
+#include <pulse/stream.h>
+#include <pulse/thread-mainloop.h>
 #include <sndfile.h>
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 namespace workstation {
 
 namespace {
 
-// The sink reports Idle when its last bytes have gone to the sound server, which still holds
-// a few hundred milliseconds of them; stopping it then would cut the end of the cue off.
-constexpr int kLingerMs = 600;
+// How much of a cue the sound server is asked to hold ahead of what it plays.
+constexpr pa_usec_t kBufferUsec = 250'000;
 
 // libsndfile reads a resource straight from memory through these.
 struct MemoryFile {
@@ -71,21 +69,205 @@ void Beep() {
 }
 
 bool missingCueLogged = false;
-bool noDeviceLogged = false;
-bool sinkErrorLogged = false;
+bool cueFailedLogged = false;
 
 } // namespace
 
-CuePlayer::CuePlayer(std::function<void()> fallback, QObject* parent)
-    : QObject(parent), fallback_(fallback ? std::move(fallback) : Beep), linger_(new QTimer(this)) {
-    linger_->setSingleShot(true);
-    linger_->setInterval(kLingerMs);
-    connect(linger_, &QTimer::timeout, this, &CuePlayer::Release);
+// The connection to the sound server and the cue on its way there. Every member is touched only
+// with the main loop's lock held; the callbacks below run on the main loop's own thread, which
+// holds it for them.
+struct CuePlayer::Server {
+    explicit Server(CuePlayer* player);
+    ~Server();
+    Server(const Server&) = delete;
+    Server& operator=(const Server&) = delete;
+
+    [[nodiscard]] bool Running() const { return loop != nullptr; }
+    void Lock() const { pa_threaded_mainloop_lock(loop); }
+    void Unlock() const { pa_threaded_mainloop_unlock(loop); }
+
+    // Replaces whatever is playing or waiting by `next`.
+    void Start(DecodedCue next);
+    bool Connect();
+    void OpenStream();
+    void DropStream();
+    void Lost(); // the cue cannot be played: tell the owner on its own thread
+
+    static void ContextChanged(pa_context* c, void* self);
+    static void StreamChanged(pa_stream* s, void* self);
+    static void Writable(pa_stream* s, std::size_t bytes, void* self);
+    static void Drained(pa_stream* s, int success, void* self);
+
+    CuePlayer* owner;
+    pa_threaded_mainloop* loop = nullptr;
+    pa_context* context = nullptr;
+    pa_stream* stream = nullptr;
+    DecodedCue cue;
+    std::size_t written = 0; // bytes of the cue handed to the server
+    bool waiting = false;    // the cue waits for the connection to become ready
+    bool playing = false;
+};
+
+CuePlayer::Server::Server(CuePlayer* player) : owner(player), loop(pa_threaded_mainloop_new()) {
+    if (loop == nullptr)
+        return;
+    pa_threaded_mainloop_set_name(loop, "viderur-cues");
+    if (pa_threaded_mainloop_start(loop) < 0) {
+        pa_threaded_mainloop_free(loop);
+        loop = nullptr;
+    }
 }
 
-CuePlayer::~CuePlayer() {
-    Release();
+CuePlayer::Server::~Server() {
+    if (loop == nullptr)
+        return;
+    // Everything the connection owns is let go of under the lock, while the loop still runs to
+    // finish it; only then is the loop stopped and freed.
+    Lock();
+    DropStream();
+    if (context != nullptr) {
+        pa_context_set_state_callback(context, nullptr, nullptr);
+        pa_context_disconnect(context);
+        pa_context_unref(context);
+        context = nullptr;
+    }
+    Unlock();
+    pa_threaded_mainloop_stop(loop);
+    pa_threaded_mainloop_free(loop);
 }
+
+void CuePlayer::Server::Start(DecodedCue next) {
+    DropStream();
+    cue = std::move(next);
+    written = 0;
+    playing = true;
+    waiting = false;
+    if (!Connect())
+        Lost();
+    else if (pa_context_get_state(context) == PA_CONTEXT_READY)
+        OpenStream();
+    else
+        waiting = true;
+}
+
+bool CuePlayer::Server::Connect() {
+    if (context != nullptr && PA_CONTEXT_IS_GOOD(pa_context_get_state(context)))
+        return true;
+    if (context != nullptr) {
+        // A server that went away may be back: every cue tries again.
+        pa_context_set_state_callback(context, nullptr, nullptr);
+        pa_context_unref(context);
+    }
+    pa_proplist* properties = pa_proplist_new();
+    const QByteArray name = QCoreApplication::applicationName().toUtf8();
+    pa_proplist_sets(properties, PA_PROP_APPLICATION_NAME,
+                     name.isEmpty() ? "viderur" : name.constData());
+    pa_proplist_sets(properties, PA_PROP_APPLICATION_ID, "viderur");
+    context = pa_context_new_with_proplist(pa_threaded_mainloop_get_api(loop), nullptr, properties);
+    pa_proplist_free(properties);
+    if (context == nullptr)
+        return false;
+    pa_context_set_state_callback(context, ContextChanged, this);
+    // Never start a sound server of our own: without one the cues fall back to the beep.
+    return pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) >= 0;
+}
+
+void CuePlayer::Server::OpenStream() {
+    const pa_sample_spec spec{PA_SAMPLE_S16NE, static_cast<std::uint32_t>(cue.sampleRate),
+                              static_cast<std::uint8_t>(cue.channels)};
+    if (cue.channels > int{PA_CHANNELS_MAX} || pa_sample_spec_valid(&spec) == 0) {
+        Lost();
+        return;
+    }
+    pa_proplist* properties = pa_proplist_new();
+    pa_proplist_sets(properties, PA_PROP_MEDIA_ROLE, "event");
+    stream = pa_stream_new_with_proplist(context, "cue", &spec, nullptr, properties);
+    pa_proplist_free(properties);
+    if (stream == nullptr) {
+        Lost();
+        return;
+    }
+    pa_stream_set_state_callback(stream, StreamChanged, this);
+    pa_stream_set_write_callback(stream, Writable, this);
+    const auto unset = static_cast<std::uint32_t>(-1);
+    const pa_buffer_attr buffer{unset, static_cast<std::uint32_t>(pa_usec_to_bytes(kBufferUsec, &spec)),
+                                unset, unset, unset};
+    if (pa_stream_connect_playback(stream, nullptr, &buffer, PA_STREAM_NOFLAGS, nullptr, nullptr) < 0)
+        Lost();
+}
+
+void CuePlayer::Server::DropStream() {
+    if (stream == nullptr)
+        return;
+    // Leaving the server's stream takes what it still holds with it: the cue stops at once.
+    pa_stream_set_state_callback(stream, nullptr, nullptr);
+    pa_stream_set_write_callback(stream, nullptr, nullptr);
+    pa_stream_disconnect(stream);
+    pa_stream_unref(stream);
+    stream = nullptr;
+}
+
+void CuePlayer::Server::Lost() {
+    DropStream();
+    const bool wasPlaying = std::exchange(playing, false);
+    waiting = false;
+    if (wasPlaying)
+        QMetaObject::invokeMethod(owner, [player = owner] { player->Fail(); }, Qt::QueuedConnection);
+}
+
+void CuePlayer::Server::ContextChanged(pa_context* c, void* self) {
+    auto* server = static_cast<Server*>(self);
+    if (c != server->context)
+        return;
+    const pa_context_state_t state = pa_context_get_state(c);
+    if (state == PA_CONTEXT_READY && server->waiting) {
+        server->waiting = false;
+        server->OpenStream();
+    } else if (!PA_CONTEXT_IS_GOOD(state)) {
+        server->Lost();
+    }
+}
+
+void CuePlayer::Server::StreamChanged(pa_stream* s, void* self) {
+    auto* server = static_cast<Server*>(self);
+    if (s == server->stream && !PA_STREAM_IS_GOOD(pa_stream_get_state(s)))
+        server->Lost();
+}
+
+void CuePlayer::Server::Writable(pa_stream* s, std::size_t bytes, void* self) {
+    auto* server = static_cast<Server*>(self);
+    if (s != server->stream)
+        return;
+    const auto* data = reinterpret_cast<const char*>(server->cue.samples.data());
+    const std::size_t total = server->cue.samples.size() * sizeof(std::int16_t);
+    const std::size_t n = std::min(bytes, total - server->written);
+    if (n > 0 && pa_stream_write(s, data + server->written, n, nullptr, 0, PA_SEEK_RELATIVE) < 0) {
+        server->Lost();
+        return;
+    }
+    server->written += n;
+    if (server->written == total) {
+        // All of it is there: the server says when it has been played out.
+        pa_stream_set_write_callback(s, nullptr, nullptr);
+        if (pa_operation* drain = pa_stream_drain(s, Drained, server))
+            pa_operation_unref(drain);
+        else
+            server->Lost();
+    }
+}
+
+void CuePlayer::Server::Drained(pa_stream* s, int /*success*/, void* self) {
+    auto* server = static_cast<Server*>(self);
+    if (s != server->stream)
+        return;
+    server->DropStream();
+    server->playing = false;
+}
+
+CuePlayer::CuePlayer(std::function<void()> fallback, QObject* parent)
+    : QObject(parent), fallback_(fallback ? std::move(fallback) : Beep) {}
+
+CuePlayer::~CuePlayer() = default;
 
 QString CuePlayer::FindCue(std::string_view name) {
     const QString wanted = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
@@ -135,66 +317,41 @@ std::optional<DecodedCue> CuePlayer::DecodeCue(std::string_view name) {
 }
 
 void CuePlayer::Play(std::string_view name) {
-    Release();
-
-    const auto cue = DecodeCue(name);
+    auto cue = DecodeCue(name);
     if (!cue) {
         LogOnce(missingCueLogged, "a sound cue is missing or cannot be decoded");
+        if (server_ && server_->Running()) {
+            server_->Lock();
+            server_->DropStream();
+            server_->playing = false;
+            server_->Unlock();
+        }
+        fallback_();
+        return;
+    }
+    if (!server_)
+        server_ = std::make_unique<Server>(this);
+    if (!server_->Running()) {
         Fail();
         return;
     }
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (device.isNull()) {
-        LogOnce(noDeviceLogged, "no audio output: the cues sound as the default beep");
-        Fail();
-        return;
-    }
+    server_->Lock();
+    server_->Start(std::move(*cue));
+    server_->Unlock();
+}
 
-    QAudioFormat format;
-    format.setSampleRate(cue->sampleRate);
-    format.setChannelCount(cue->channels);
-    format.setSampleFormat(QAudioFormat::Int16);
-
-    source_ = new QBuffer(this);
-    source_->setData(reinterpret_cast<const char*>(cue->samples.data()),
-                     static_cast<qsizetype>(cue->samples.size() * sizeof(std::int16_t)));
-    source_->open(QIODevice::ReadOnly);
-    sink_ = new QAudioSink(device, format, this);
-    QAudioSink* const sink = sink_;
-    connect(sink_, &QAudioSink::stateChanged, this, [this, sink](QAudio::State state) {
-        if (sink != sink_)
-            return;
-        if (state == QAudio::IdleState)
-            linger_->start();
-        else if (state == QAudio::StoppedState && sink->error() != QAudio::NoError)
-            // Leave the signal handler before the sink is torn down.
-            QTimer::singleShot(0, this, [this, sink] {
-                if (sink == sink_)
-                    Fail();
-            });
-    });
-    sink_->start(source_);
-    if (sink_ != nullptr && sink_->error() != QAudio::NoError)
-        Fail();
+bool CuePlayer::IsPlaying() const {
+    if (!server_ || !server_->Running())
+        return false;
+    server_->Lock();
+    const bool playing = server_->playing;
+    server_->Unlock();
+    return playing;
 }
 
 void CuePlayer::Fail() {
-    if (sink_ != nullptr)
-        LogOnce(sinkErrorLogged, "the audio output refused a cue");
-    Release();
+    LogOnce(cueFailedLogged, "no sound server took a cue: the cues sound as the default beep");
     fallback_();
-}
-
-void CuePlayer::Release() {
-    linger_->stop();
-    if (sink_ != nullptr) {
-        QAudioSink* const sink = std::exchange(sink_, nullptr);
-        sink->disconnect(this);
-        sink->stop();
-        sink->deleteLater();
-    }
-    if (source_ != nullptr)
-        std::exchange(source_, nullptr)->deleteLater();
 }
 
 } // namespace workstation
