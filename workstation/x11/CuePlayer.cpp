@@ -190,9 +190,11 @@ void CuePlayer::Server::OpenStream() {
     pa_stream_set_state_callback(stream, StreamChanged, this);
     pa_stream_set_write_callback(stream, Writable, this);
     const auto unset = static_cast<std::uint32_t>(-1);
-    const pa_buffer_attr buffer{unset, static_cast<std::uint32_t>(pa_usec_to_bytes(kBufferUsec, &spec)),
+    const pa_buffer_attr buffer{unset,
+                                static_cast<std::uint32_t>(pa_usec_to_bytes(kBufferUsec, &spec)),
                                 unset, unset, unset};
-    if (pa_stream_connect_playback(stream, nullptr, &buffer, PA_STREAM_NOFLAGS, nullptr, nullptr) < 0)
+    if (pa_stream_connect_playback(stream, nullptr, &buffer, PA_STREAM_NOFLAGS, nullptr, nullptr) <
+        0)
         Lost();
 }
 
@@ -212,7 +214,8 @@ void CuePlayer::Server::Lost() {
     const bool wasPlaying = std::exchange(playing, false);
     waiting = false;
     if (wasPlaying)
-        QMetaObject::invokeMethod(owner, [player = owner] { player->Fail(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            owner, [player = owner] { player->Fail(); }, Qt::QueuedConnection);
 }
 
 void CuePlayer::Server::ContextChanged(pa_context* c, void* self) {
