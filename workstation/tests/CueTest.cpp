@@ -286,6 +286,22 @@ TEST(AudioCut, ASecondCueCutsTheFirstOff) {
     EXPECT_NEAR(h.Seconds(), gap + kFinishSeconds, 0.12);
 }
 
+TEST(AudioCut, AMissingCueSilencesOneStillWaitingForTheServer) {
+    Capture capture;
+    ASSERT_TRUE(capture.Started());
+    int fallbacks = 0;
+    CuePlayer player([&] { ++fallbacks; });
+    player.Play("ID_start"); // a new player is still connecting here
+    player.Play("ID_nothing");
+    EXPECT_EQ(fallbacks, 1);
+    EXPECT_FALSE(player.IsPlaying());
+    QTest::qWait(600);
+    const auto s = capture.Stop();
+    const Heard h = NonSilent(s);
+    EXPECT_EQ(h.last, 0U) << "heard for " << h.Seconds() << " s";
+    EXPECT_EQ(fallbacks, 1);
+}
+
 // A player let go of at any moment of its cue (connecting, playing, draining) takes its
 // connection down cleanly; the program's own end is such a moment.
 TEST(AudioTeardown, APlayerEndsCleanlyAtAnyMomentOfItsCue) {

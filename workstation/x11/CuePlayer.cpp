@@ -91,6 +91,7 @@ struct CuePlayer::Server {
     bool Connect();
     void OpenStream();
     void DropStream();
+    void Stop(); // nothing plays or waits any more
     void Lost(); // the cue cannot be played: tell the owner on its own thread
 
     static void ContextChanged(pa_context* c, void* self);
@@ -209,10 +210,15 @@ void CuePlayer::Server::DropStream() {
     stream = nullptr;
 }
 
-void CuePlayer::Server::Lost() {
+void CuePlayer::Server::Stop() {
     DropStream();
-    const bool wasPlaying = std::exchange(playing, false);
+    playing = false;
     waiting = false;
+}
+
+void CuePlayer::Server::Lost() {
+    const bool wasPlaying = playing;
+    Stop();
     if (wasPlaying)
         QMetaObject::invokeMethod(
             owner, [player = owner] { player->Fail(); }, Qt::QueuedConnection);
@@ -263,8 +269,7 @@ void CuePlayer::Server::Drained(pa_stream* s, int /*success*/, void* self) {
     auto* server = static_cast<Server*>(self);
     if (s != server->stream)
         return;
-    server->DropStream();
-    server->playing = false;
+    server->Stop();
 }
 
 CuePlayer::CuePlayer(std::function<void()> fallback, QObject* parent)
@@ -325,8 +330,7 @@ void CuePlayer::Play(std::string_view name) {
         LogOnce(missingCueLogged, "a sound cue is missing or cannot be decoded");
         if (server_ && server_->Running()) {
             server_->Lock();
-            server_->DropStream();
-            server_->playing = false;
+            server_->Stop();
             server_->Unlock();
         }
         fallback_();
