@@ -113,7 +113,9 @@ wait_for 5 xprop -root _XKB_RULES_NAMES || fail "the X server does not answer"
 if [ "$wm" = 1 ]; then
     openbox >"$base/logs/openbox.log" 2>&1 &
     pids+=($!)
-    wait_for 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
+    # It announces itself early in its start and works the work area out later.
+    wait_for 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id" &&
+        xprop -root _NET_WORKAREA | grep -q "="' ||
         fail "openbox did not start"
 fi
 

@@ -51,10 +51,22 @@ TEST(Panel, HidingThePanelGivesAMaximisedWindowTheWholeScreen) {
     EXPECT_EQ(desktop::WorkArea(), kWholeScreen);
 }
 
+// The window manager writes the work area itself for a while after it starts; a test's own
+// value is set once the window manager keeps it.
+bool SetLastingWorkArea(const std::vector<long>& area) {
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        desktop::SetWorkArea(area[0], area[1], area[2], area[3]);
+        QTest::qWait(300);
+        if (desktop::WorkArea() == area)
+            return true;
+    }
+    return false;
+}
+
 // openbox without a panel: nothing to hide, and the work area stays as it was until the close.
 TEST(NoPanel, WorkAreaIsLeftAloneUntilTheClose) {
     ASSERT_TRUE(desktop::Docks().empty());
-    desktop::SetWorkArea(0, 0, 1000, 700);
+    ASSERT_TRUE(SetLastingWorkArea({0, 0, 1000, 700}));
 
     workstation::X11Workstation ws;
     ws.HideTaskbar();
