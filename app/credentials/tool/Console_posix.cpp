@@ -1,3 +1,4 @@
+#include "ByteLine.h"
 #include "Console.h"
 
 #include <csignal>
@@ -59,38 +60,15 @@ void Prompt(const char* prompt) {
 }
 
 Line ReadRaw() {
-    Line line{LineStatus::End, {}};
-    bool anything = false;
-    for (;;) {
-        char c = 0;
-        const ssize_t got = read(STDIN_FILENO, &c, 1);
-        if (got < 0 && errno == EINTR) {
-            continue;
+    return GatherLine([](char& c) {
+        for (;;) {
+            const ssize_t got = read(STDIN_FILENO, &c, 1);
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            return got > 0;
         }
-        if (got <= 0) {
-            break;
-        }
-        anything = true;
-        if (c == '\n') {
-            break;
-        }
-        if (line.text.size() < kMaxLine) {
-            line.text.push_back(c);
-        } else {
-            line.status = LineStatus::TooLong; // keep reading to the end of the line
-        }
-    }
-    if (line.status == LineStatus::TooLong) {
-        line.text.clear();
-        return line;
-    }
-    if (anything) {
-        line.status = LineStatus::Read;
-    }
-    if (!line.text.empty() && line.text.back() == '\r') {
-        line.text.pop_back();
-    }
-    return line;
+    });
 }
 
 } // namespace

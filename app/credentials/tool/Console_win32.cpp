@@ -1,3 +1,4 @@
+#include "ByteLine.h"
 #include "Console.h"
 
 #include <windows.h>
@@ -66,35 +67,10 @@ Line ReadConsoleLine() {
 }
 
 Line ReadByteLine() {
-    Line line{LineStatus::End, {}};
-    bool anything = false;
-    for (;;) {
-        char c = 0;
+    return GatherLine([](char& c) {
         DWORD got = 0;
-        if (!ReadFile(Input(), &c, 1, &got, nullptr) || got == 0) {
-            break;
-        }
-        anything = true;
-        if (c == '\n') {
-            break;
-        }
-        if (line.text.size() < kMaxLine) {
-            line.text.push_back(c);
-        } else {
-            line.status = LineStatus::TooLong;
-        }
-    }
-    if (line.status == LineStatus::TooLong) {
-        line.text.clear();
-        return line;
-    }
-    if (anything) {
-        line.status = LineStatus::Read;
-    }
-    if (!line.text.empty() && line.text.back() == '\r') {
-        line.text.pop_back();
-    }
-    return line;
+        return ReadFile(Input(), &c, 1, &got, nullptr) && got == 1;
+    });
 }
 
 void Prompt(const char* prompt) {
