@@ -15,8 +15,9 @@ packages=(
   # desktop for the tests: X server, window manager, panel, keyboard, sound
   xvfb xauth openbox tint2 x11-xkb-utils x11-utils x11-xserver-utils xkb-data
   pulseaudio pulseaudio-utils sox
-  # the Windows layer: cross compiler and Wine
+  # the Windows program: cross compiler, Argon2id for it, installer maker, and Wine
   g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine wine64
+  libgcrypt-mingw-w64-dev nsis
   # packaging checks
   dpkg-dev fakeroot lintian desktop-file-utils file
   # screenshots
