@@ -25,7 +25,7 @@ install(FILES "${packaging_src}/viderur.desktop" DESTINATION "${CMAKE_INSTALL_DA
 
 # The bitmap generator draws the icon at each of these sizes (tools/bitmaps).
 foreach(size IN ITEMS 16 32 48 64 128 256)
-    install(FILES "${VIDERUR_BITMAP_DIR}/viderur-${size}.png"
+    install(FILES "${VIDERUR_ASSET_DIR}/viderur-${size}.png"
         DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps"
         RENAME viderur.png)
 endforeach()
@@ -56,7 +56,7 @@ foreach(pair IN ITEMS "${packaging_src}/viderur.1|viderur.1"
     list(APPEND compressed "${packaging_out}/gz/${name}.gz")
 endforeach()
 add_custom_target(viderur_packaging_files ALL DEPENDS ${compressed})
-add_dependencies(viderur_packaging_files viderur_bitmap_files)
+add_dependencies(viderur_packaging_files viderur_assets)
 
 install(FILES "${packaging_out}/gz/viderur.1.gz" "${packaging_out}/gz/viderur-operator.1.gz"
     DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")

@@ -38,13 +38,8 @@ if [ "${1:-}" = "--on-desktop" ]; then
 fi
 
 start=$SECONDS
-# The bitmaps and cues are drawn and synthesised by host programs: a small native build makes
-# them, and the cross build embeds its assets folder.
-host=build/h-win-host
-timeout 300 cmake -S . -B "$host" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=gcc \
-    -DCMAKE_CXX_COMPILER=g++ -DVIDERUR_WITH_QT=OFF -DVIDERUR_BENCH=OFF -DBUILD_TESTING=OFF >/dev/null
-timeout 600 cmake --build "$host" --target viderur_bitmap_files viderur_cues >/dev/null
-timeout 600 cmake --preset mingw -DVIDERUR_HOST_TOOLS_DIR="$PWD/$host/assets" >/dev/null
+# The cross build draws its bitmaps and synthesises its cues with native generators of its own.
+timeout 600 cmake --preset mingw >/dev/null
 timeout 1800 cmake --build --preset mingw
 echo "wine-tests: configured and built in $((SECONDS - start)) s"
 exec bash tools/xdesktop.sh -- bash "$self" --on-desktop "$@"

@@ -3,7 +3,7 @@
 #include "AboutTexts.h"
 #include "ShadowLabel.h"
 
-#include "bitmaps/BitmapNames.h"
+#include "assets/Pictures.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -54,7 +54,7 @@ TAboutBox::TAboutBox(std::function<void()> onOk, QWidget* parent)
     font.setPixelSize(11);
     setFont(font);
 
-    const QIcon icon = bitmaps::ProgramIcon();
+    const QIcon icon = assets::ProgramIcon();
     setWindowIcon(icon);
 
     // Created first so that it is first in the tab order; the panel and its labels take no focus.

@@ -1,6 +1,6 @@
 #include "Controls.h"
 
-#include "bitmaps/BitmapNames.h"
+#include "assets/Pictures.h"
 
 #include <QFocusEvent>
 #include <QImage>
@@ -14,7 +14,7 @@
 namespace ui {
 
 QPixmap LoadTransparentBitmap(std::string_view name) {
-    QImage image(bitmaps::BitmapPath(name));
+    QImage image(assets::BitmapPath(name));
     if (image.isNull())
         return {};
     image = image.convertToFormat(QImage::Format_ARGB32);

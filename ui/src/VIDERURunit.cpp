@@ -2,7 +2,7 @@
 
 #include "Controls.h"
 #include "Texts.h"
-#include "bitmaps/BitmapNames.h"
+#include "assets/Pictures.h"
 #include "content/Resource.h"
 #include "ui/Rules.h"
 
@@ -76,7 +76,7 @@ TForm1::TForm1(exam::Workstation& workstation, const exam::Clock& clock,
       exam_(*this, workstation, clock, credentials) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(Q(texts::Caption));
-    setWindowIcon(bitmaps::ProgramIcon());
+    setWindowIcon(assets::ProgramIcon());
     setFont(PixelFont("MS Sans Serif", 11));
     resize(1014, 739);
 

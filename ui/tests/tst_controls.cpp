@@ -5,7 +5,7 @@
 #include "Program.h"
 #include "UiTestMain.h"
 
-#include "bitmaps/BitmapNames.h"
+#include "assets/Pictures.h"
 
 #include <QAbstractButton>
 #include <QFontInfo>
@@ -51,7 +51,7 @@ struct Control {
 };
 
 QImage Picture(const char* name) {
-    return QImage(bitmaps::BitmapPath(name));
+    return QImage(assets::BitmapPath(name));
 }
 
 } // namespace
@@ -478,7 +478,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QSize, size);
         QFETCH(int, colours);
-        QFile file(bitmaps::BitmapPath(name.toStdString()));
+        QFile file(assets::BitmapPath(name.toStdString()));
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray bmp = file.readAll();
         QVERIFY(bmp.startsWith("BM"));
@@ -530,11 +530,11 @@ private slots:
 
     void iconImages() {
         for (int size : {16, 32, 48, 64, 128, 256}) {
-            const QImage png(bitmaps::IconPngPath(size));
+            const QImage png(assets::IconPngPath(size));
             QCOMPARE(png.size(), QSize(size, size));
             QVERIFY(png.hasAlphaChannel());
         }
-        QFile ico(bitmaps::IconPath());
+        QFile ico(assets::IconPath());
         QVERIFY(ico.open(QIODevice::ReadOnly));
         const QByteArray head = ico.read(6);
         QCOMPARE(head, QByteArray("\0\0\1\0\3\0", 6)); // an icon with three images

@@ -5,7 +5,7 @@
 #include "Program.h"
 #include "UiTestMain.h"
 
-#include "bitmaps/BitmapNames.h"
+#include "assets/Pictures.h"
 #include "ui/Rules.h"
 
 #include <QGroupBox>
@@ -15,7 +15,7 @@ namespace {
 
 // The picture a box shows for a state: the bitmap with its background left out.
 QImage Shown(const char* name) {
-    QImage image = QImage(bitmaps::BitmapPath(name)).convertToFormat(QImage::Format_ARGB32);
+    QImage image = QImage(assets::BitmapPath(name)).convertToFormat(QImage::Format_ARGB32);
     const QRgb background = image.pixel(0, image.height() - 1);
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)

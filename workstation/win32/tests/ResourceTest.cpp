@@ -135,9 +135,6 @@ TEST(CueResources, NamesMatchWithoutRegardToCase) {
 }
 
 TEST(BitmapResources, CheckboxPicturesLoadByName) {
-#ifndef VIDERUR_WIN32_HAVE_BITMAPS
-    GTEST_SKIP() << "built without the generated bitmaps";
-#endif
     for (const char* name : {"CHECKBOX", "UNCHECKBOX", "checkbox"}) {
         HBITMAP bitmap = ::LoadBitmapA(::GetModuleHandleA(nullptr), name);
         EXPECT_NE(bitmap, nullptr) << name;

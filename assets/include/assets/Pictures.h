@@ -7,7 +7,7 @@
 
 #include <string_view>
 
-namespace bitmaps {
+namespace assets {
 
 // A bitmap by its resource name ("CHECKBOX", "UNCHECKBOX", "BTNENTER", "BTNEXIT", "MAINICON"):
 // ":/bitmaps/<name>.bmp".
@@ -23,4 +23,4 @@ QString IconPngPath(int size);
 // masked corners of the 24-bit images black); the application's icon when they are missing.
 QIcon ProgramIcon();
 
-} // namespace bitmaps
+} // namespace assets

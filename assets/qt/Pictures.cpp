@@ -1,9 +1,9 @@
-#include "bitmaps/BitmapNames.h"
+#include "assets/Pictures.h"
 
 #include <QFile>
 #include <QGuiApplication>
 
-namespace bitmaps {
+namespace assets {
 
 QString BitmapPath(std::string_view name) {
     return QStringLiteral(":/bitmaps/") +
@@ -31,4 +31,4 @@ QIcon ProgramIcon() {
     return icon.isNull() ? QGuiApplication::windowIcon() : icon;
 }
 
-} // namespace bitmaps
+} // namespace assets
