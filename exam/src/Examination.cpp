@@ -109,8 +109,11 @@ void Examination::bbTestClick() {
         screens_.ShowTopic(1);
         screens_.SetPrompt(Resource::PromptLeast);
     } else {
+        // The prompt may still ask for the least fitting statements: the operator's OK during
+        // pass 2 shows the first instruction page, and F1 then begins pass 1 again.
         stepNo_ = 1;
         screens_.ShowTopic(1);
+        screens_.SetPrompt(Resource::PromptMost);
     }
     screens_.BringToFront(Panel::paStatments);
     StartStep();

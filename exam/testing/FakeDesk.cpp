@@ -153,7 +153,9 @@ void FakeDesk::SetShortInstruction(std::string_view text) {
 
 void FakeDesk::SetPrompt(std::string_view text) {
     prompt = text;
-    log.emplace_back(text == Resource::PromptLeast ? "SetPrompt least" : "SetPrompt other");
+    log.emplace_back(text == Resource::PromptLeast  ? "SetPrompt least"
+                     : text == Resource::PromptMost ? "SetPrompt most"
+                                                    : "SetPrompt other");
 }
 
 void FakeDesk::ShowTopic(int t) {

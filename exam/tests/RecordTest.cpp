@@ -155,6 +155,27 @@ TEST(Record, AboutOkAfterConfirmationResetsAnswersButKeepsStepsAndSeconds) {
     EXPECT_EQ(rig.exam.stepNo(), 26);
 }
 
+TEST(Record, PassOneBegunAgainFromPassTwoAsksForTheMostFittingAndRecordsAsPassOne) {
+    Rig rig;
+    rig.ToTopic();
+    rig.AnswerSteps(25);
+    rig.Apply(F1Key);
+    rig.AnswerSteps(3); // steps 26 to 28 recorded; step 29 on screen
+    ASSERT_EQ(rig.desk.prompt, Resource::PromptLeast);
+    rig.Apply({AboutOk, F1Key});
+    EXPECT_EQ(rig.desk.prompt, Resource::PromptMost);
+    EXPECT_EQ(rig.exam.stepNo(), 1);
+    EXPECT_EQ(rig.desk.topic, 1);
+
+    rig.Apply({Tick(2), Tick(3), Wait(2500), EnterKey});
+    EXPECT_EQ(Choices(rig.exam, 1), (std::array<std::int32_t, 3>{2, 3, -1}));
+    EXPECT_DOUBLE_EQ(rig.exam.stepSeconds(1), 2.5);
+    for (int step = 26; step <= 29; ++step)
+        EXPECT_EQ(Choices(rig.exam, step), (std::array<std::int32_t, 3>{-1, -1, -1})) << step;
+    EXPECT_EQ(rig.exam.stepNo(), 2);
+    EXPECT_EQ(rig.desk.prompt, Resource::PromptMost);
+}
+
 TEST(Record, SampleButtonOnBlockTwoRecordsStepTwentyFiveAgain) {
     Rig rig;
     rig.ToTopic();

@@ -17,6 +17,7 @@ enum class From {
     Topic1,
     Topic25,
     Instruction2,
+    Topic30,
     Topic50,
     Finished
 };
@@ -58,6 +59,12 @@ void Reach(Rig& rig, From from) {
     case From::Instruction2:
         rig.ToTopic();
         rig.AnswerSteps(25);
+        break;
+    case From::Topic30:
+        rig.ToTopic();
+        rig.AnswerSteps(25);
+        rig.Apply(F1Key);
+        rig.AnswerSteps(4);
         break;
     case From::Topic50:
         rig.ToTopic();
@@ -143,7 +150,7 @@ const std::vector<Row> kRows = {
      {F1Key},
      Stage::Topic,
      1,
-     {"ShowTopic 1", "BringToFront paStatments", kHint, "Focus gbStatments"}},
+     {"ShowTopic 1", "SetPrompt most", "BringToFront paStatments", kHint, "Focus gbStatments"}},
     {"F1 after step 25 starts pass 2 with the least prompt",
      From::Instruction2,
      {F1Key},
@@ -233,7 +240,15 @@ const std::vector<Row> kRows = {
      1,
      {"Show GroupBoxUser", "Show GroupBoxPasswrd", "Show BtnExit", "Show BtnEnter",
       "HidePasswordPanel", "MoveCursorTo 0,0", "ShowInstructionPage 1", "ShowTopic 1",
-      "BringToFront paStatments", kHint, "Focus gbStatments"}},
+      "SetPrompt most", "BringToFront paStatments", kHint, "Focus gbStatments"}},
+    {"F1 after about OK in pass 2 starts pass 1 with the most prompt",
+     From::Topic30,
+     {AboutOk, F1Key},
+     Stage::Topic,
+     1,
+     {"Show GroupBoxUser", "Show GroupBoxPasswrd", "Show BtnExit", "Show BtnEnter",
+      "HidePasswordPanel", "MoveCursorTo 0,0", "ShowInstructionPage 1", "ShowTopic 1",
+      "SetPrompt most", "BringToFront paStatments", kHint, "Focus gbStatments"}},
 };
 
 class StageTable : public ::testing::TestWithParam<Row> {};

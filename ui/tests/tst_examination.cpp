@@ -277,6 +277,26 @@ private slots:
         QCOMPARE(p.form.examination().stepNo(), 2);
     }
 
+    // The operator's OK during pass 2 begins the examination again: pass 1 asks for the
+    // statements that fit most once more.
+    void passOneBegunAgainFromPassTwoShowsTheMostPrompt() {
+        Program p;
+        p.ToInstructions();
+        Program::Key(Qt::Key_F1);
+        for (int step = 1; step <= 27; ++step) {
+            if (step == 26)
+                Program::Key(Qt::Key_F1);
+            p.Tick(1);
+            Program::Key(Qt::Key_Return);
+        }
+        QCOMPARE(p.Find<QLineEdit>("ceTopInstr")->text(), Q(Resource::PromptLeast));
+        p.form.examination().AboutOk();
+        QCOMPARE(p.MemoLines(), Block(1));
+        Program::Key(Qt::Key_F1);
+        QCOMPARE(p.form.examination().stepNo(), 1);
+        QCOMPARE(p.Find<QLineEdit>("ceTopInstr")->text(), Q(Resource::PromptMost));
+    }
+
     // A configured sign-in: the password is masked, a wrong one is emptied and focused again.
     void configuredSignIn() {
         Program p(std::make_unique<PairCredentials>("operator", "secret"));
