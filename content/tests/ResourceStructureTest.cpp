@@ -84,7 +84,8 @@ std::string Without(std::string text, std::string_view part) {
     return text;
 }
 
-// Key captions such as the button labels are quoted from the window, not written here.
+// Key captions such as the button labels are quoted from the window, and the keys are named as
+// the keyboard prints them; neither is written here.
 std::string WithoutKeyCaptions(std::string text) {
     for (auto open = text.find('['); open != std::string::npos; open = text.find('[', open)) {
         const auto close = text.find(']', open);
@@ -92,6 +93,8 @@ std::string WithoutKeyCaptions(std::string text) {
             break;
         text.erase(open, close - open + 1);
     }
+    for (std::string_view key : {"клавишу Enter", "клавишу F1"})
+        text = Without(std::move(text), key);
     return text;
 }
 
