@@ -46,6 +46,16 @@ constexpr std::size_t Base64Length(std::size_t bytes) {
     return (bytes * 4 + 2) / 3;
 }
 
+// What HashPassword writes, in the units of the hash string (KiB and passes).
+constexpr std::uint64_t kWrittenMemoryKib = crypto_pwhash_argon2id_MEMLIMIT_INTERACTIVE / 1024U;
+constexpr std::uint64_t kWrittenPasses = crypto_pwhash_argon2id_OPSLIMIT_INTERACTIVE;
+
+// A stored hash costs every sign-in what its limits say, so only limits this program could have
+// written are taken: no more memory than it uses, and at most twice its work (memory x passes).
+constexpr std::uint64_t kMaxMemoryKib = kWrittenMemoryKib;
+constexpr std::uint64_t kMaxWork = 2 * kWrittenMemoryKib * kWrittenPasses;
+constexpr std::uint64_t kMinMemoryKib = 8; // Argon2's least, for one lane
+
 } // namespace
 
 HashShape CheckHash(std::string_view hash) {
@@ -78,8 +88,10 @@ HashShape CheckHash(std::string_view hash) {
         rest.size() - saltEnd - 1 != Base64Length(kStrDigestBytes)) {
         return HashShape::Malformed;
     }
-    if (*memoryKib > crypto_pwhash_argon2id_MEMLIMIT_SENSITIVE / 1024U ||
-        *passes > crypto_pwhash_argon2id_OPSLIMIT_SENSITIVE) {
+    if (*memoryKib < kMinMemoryKib || *passes < 1) {
+        return HashShape::Malformed; // below what Argon2 allows; libsodium refuses to compute it
+    }
+    if (*memoryKib > kMaxMemoryKib || *passes > kMaxWork / *memoryKib) {
         return HashShape::TooCostly;
     }
     return HashShape::Usable;

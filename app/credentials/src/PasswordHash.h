@@ -11,7 +11,9 @@ namespace credentials::detail {
 enum class HashShape { Usable, Malformed, TooCostly };
 
 // Parses an Argon2id hash string without computing anything. Malformed includes hashes with more
-// than one lane, which libsodium cannot verify; TooCostly: limits above libsodium's "sensitive".
+// than one lane, which libsodium cannot verify, and limits below Argon2's least. TooCostly: more
+// memory than HashPassword uses (64 MiB), or more than twice its work (memory x passes), which
+// would make every sign-in that much slower.
 [[nodiscard]] HashShape CheckHash(std::string_view hash);
 
 [[nodiscard]] bool SodiumReady();

@@ -1,5 +1,6 @@
 // Which stored hash strings are taken as checkable, before any hashing is done: a broken string
-// must refuse every sign-in, and a well-formed one with huge limits must not stall them.
+// must refuse every sign-in, and a well-formed one with limits beyond what the tool writes (with
+// a margin of twice its work) must not stall them.
 #include "PasswordHash.h"
 
 #include <gtest/gtest.h>
@@ -39,10 +40,18 @@ INSTANTIATE_TEST_SUITE_P(
     Hashes, HashShapeTable,
     testing::Values(
         Row{"interactive", Hash("argon2id", "m=65536,t=2,p=1"), HashShape::Usable},
-        Row{"moderate", Hash("argon2id", "m=262144,t=3,p=1"), HashShape::Usable},
-        Row{"sensitive", Hash("argon2id", "m=1048576,t=4,p=1"), HashShape::Usable},
-        Row{"one_pass_more_than_sensitive", Hash("argon2id", "m=65536,t=5,p=1"),
+        Row{"twice_the_work", Hash("argon2id", "m=65536,t=4,p=1"), HashShape::Usable},
+        Row{"less_memory_more_passes", Hash("argon2id", "m=16384,t=16,p=1"), HashShape::Usable},
+        Row{"least_limits", Hash("argon2id", "m=8,t=1,p=1"), HashShape::Usable},
+        Row{"one_pass_more_than_twice_the_work", Hash("argon2id", "m=65536,t=5,p=1"),
             HashShape::TooCostly},
+        Row{"little_memory_too_many_passes", Hash("argon2id", "m=16384,t=17,p=1"),
+            HashShape::TooCostly},
+        Row{"one_kib_more_memory", Hash("argon2id", "m=65537,t=1,p=1"), HashShape::TooCostly},
+        Row{"moderate", Hash("argon2id", "m=262144,t=3,p=1"), HashShape::TooCostly},
+        Row{"one_gib_four_passes", Hash("argon2id", "m=1048576,t=4,p=1"), HashShape::TooCostly},
+        Row{"below_least_memory", Hash("argon2id", "m=7,t=1,p=1"), HashShape::Malformed},
+        Row{"no_passes", Hash("argon2id", "m=65536,t=0,p=1"), HashShape::Malformed},
         Row{"four_billion_passes", Hash("argon2id", "m=8,t=4000000000,p=1"), HashShape::TooCostly},
         Row{"four_terabytes", Hash("argon2id", "m=4294967295,t=2,p=1"), HashShape::TooCostly},
         Row{"two_lanes", Hash("argon2id", "m=65536,t=2,p=2"), HashShape::Malformed},
