@@ -138,8 +138,8 @@ TEST(MainForm, OptionsOfTheFields) {
     };
     EXPECT_TRUE(has("EditPassword", forms::PasswordStars));
     EXPECT_FALSE(has("EditUser", forms::PasswordStars));
-    for (forms::Option o : {forms::ReadOnly, forms::Borderless, forms::Centred,
-                            forms::NoSelectOnEntry})
+    for (forms::Option o :
+         {forms::ReadOnly, forms::Borderless, forms::Centred, forms::NoSelectOnEntry})
         EXPECT_TRUE(has("ceTopInstr", o));
     for (forms::Option o : {forms::ReadOnly, forms::VerticalScrollBar, forms::WantTabs})
         EXPECT_TRUE(has("mInstruction", o));
@@ -179,10 +179,8 @@ TEST(MainForm, TabOrderVisitsEachPageByItsOwn) {
 TEST(MainForm, AlignedControlsFollowTheirParent) {
     const forms::Window& w = forms::MainForm();
     EXPECT_EQ(forms::Placed(*forms::Find(w, "PaPassword"), 1024, 749), (Rect{0, 0, 1024, 749}));
-    EXPECT_EQ(forms::Placed(*forms::Find(w, "sbShotInstr"), 1024, 749),
-              (Rect{0, 727, 1024, 22}));
-    EXPECT_EQ(forms::Placed(*forms::Find(w, "gbStatments"), 1024, 749),
-              (Rect{0, 32, 1024, 698}));
+    EXPECT_EQ(forms::Placed(*forms::Find(w, "sbShotInstr"), 1024, 749), (Rect{0, 727, 1024, 22}));
+    EXPECT_EQ(forms::Placed(*forms::Find(w, "gbStatments"), 1024, 749), (Rect{0, 32, 1024, 698}));
 }
 
 namespace A = FormTexts::AboutBox;

@@ -1,9 +1,9 @@
 // How a statement breaks into lines and how the rows of a topic stack: the heights by line count,
 // the breaks under a whole-pixel monospaced measure like the row font's, and every topic of the
 // questionnaire laid out above the page's button.
+#include "forms/StatementRows.h"
 #include "content/Resource.h"
 #include "forms/MainForm.h"
-#include "forms/StatementRows.h"
 
 #include <gtest/gtest.h>
 
@@ -66,17 +66,23 @@ const std::string Fits74(74, 'a');
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, LineBreaks,
-    testing::Values(
-        Breaking{"fits_exactly", Fits74, 973, {Fits74}},
-        Breaking{"one_over_breaks_at_the_space", std::string(70, 'a') + " bbbb", 973,
-                 {std::string(70, 'a'), "bbbb"}},
-        Breaking{"cyrillic_counts_characters", "Мне нравится порядок во всем", 13 * 12,
-                 {"Мне нравится", "порядок во", "всем"}},
-        Breaking{"double_space_at_the_break", "aaaa  bbbb", 13 * 5, {"aaaa", "bbbb"}},
-        Breaking{"double_space_inside_a_line_stays", "aa  bb cc", 13 * 6, {"aa  bb", "cc"}},
-        Breaking{"over_long_word_broken_by_characters", "abcdefgh ij", 13 * 3,
-                 {"abc", "def", "gh", "ij"}},
-        Breaking{"empty_text_is_one_empty_line", "", 973, {""}}),
+    testing::Values(Breaking{"fits_exactly", Fits74, 973, {Fits74}},
+                    Breaking{"one_over_breaks_at_the_space",
+                             std::string(70, 'a') + " bbbb",
+                             973,
+                             {std::string(70, 'a'), "bbbb"}},
+                    Breaking{"cyrillic_counts_characters",
+                             "Мне нравится порядок во всем",
+                             13 * 12,
+                             {"Мне нравится", "порядок во", "всем"}},
+                    Breaking{"double_space_at_the_break", "aaaa  bbbb", 13 * 5, {"aaaa", "bbbb"}},
+                    Breaking{
+                        "double_space_inside_a_line_stays", "aa  bb cc", 13 * 6, {"aa  bb", "cc"}},
+                    Breaking{"over_long_word_broken_by_characters",
+                             "abcdefgh ij",
+                             13 * 3,
+                             {"abc", "def", "gh", "ij"}},
+                    Breaking{"empty_text_is_one_empty_line", "", 973, {""}}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(StatementRows, LineStartsPointIntoTheText) {

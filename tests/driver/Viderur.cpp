@@ -1,11 +1,10 @@
 #include "Viderur.h"
 
-#include <QFont>
-#include <QFontMetricsF>
-#include <QString>
-#include <QTextLayout>
-
 #include "content/Resource.h"
+#include "forms/StatementRows.h"
+#include "forms/qt/Build.h"
+
+#include <array>
 
 #include <cstdio>
 #include <filesystem>
@@ -27,35 +26,16 @@ void Report::Note(const std::string& what) {
 }
 
 std::vector<RowBox> TopicRows(int topic) {
-    QFont rowFont(QStringLiteral("Courier New"));
-    rowFont.setPixelSize(21);
-    const QFontMetricsF metrics(rowFont);
+    // Broken and stacked as the program does it, in the font it draws the rows with.
+    const QFont rowFont = forms::qt::RowFont();
+    std::array<int, forms::RowCount> lines{};
+    for (int slot = 1; slot <= Resource::FilledSlots(topic); ++slot)
+        lines[static_cast<std::size_t>(slot - 1)] =
+            static_cast<int>(forms::qt::RowLines(rowFont, Resource::Statement(topic, slot)).size());
     std::vector<RowBox> rows;
-    int top = 20;
-    for (int slot = 1; slot <= Resource::SlotCount; ++slot) {
-        const std::string_view s = Resource::Statement(topic, slot);
-        if (s.empty())
-            break;
-        const QString text = QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-        int h = 22;
-        if (metrics.horizontalAdvance(text) > 973.0) {
-            // Two lines; a text that needs more when wrapped at words gets 23 px a further line.
-            QTextLayout layout(text, rowFont);
-            QTextOption option;
-            option.setWrapMode(QTextOption::WordWrap);
-            layout.setTextOption(option);
-            int lines = 0;
-            layout.beginLayout();
-            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-                line.setLineWidth(973);
-                ++lines;
-            }
-            layout.endLayout();
-            h = lines <= 2 ? 45 : 22 + 23 * (lines - 1);
-        }
-        rows.push_back({top, h});
-        top += h + 3;
-    }
+    for (const forms::RowPlace& place : forms::StackRows(lines))
+        if (place.shown)
+            rows.push_back({place.top, place.height});
     return rows;
 }
 

@@ -5,6 +5,8 @@
 // Scenarios: acceptance, storm, paste, degraded, signals, no-display.
 #include "Scenarios.h"
 
+#include "forms/qt/Build.h"
+
 #include <QGuiApplication>
 
 #include <X11/Xlib.h>
@@ -94,6 +96,7 @@ int main(int argc, char** argv) {
     char arg0[] = "viderur_drive", arg1[] = "-platform", arg2[] = "offscreen";
     char* qargv[] = {arg0, arg1, arg2, nullptr};
     QGuiApplication app(qargc, qargv);
+    forms::qt::RegisterFontSubstitutes();
 
     Report report;
     int rc = 0;

@@ -105,21 +105,21 @@ constexpr Option operator|(Option a, Option b) {
 inline constexpr int NoTabStop = -1;
 
 struct Control {
-    std::string_view name;   // the design name, which front ends give their widget too
+    std::string_view name; // the design name, which front ends give their widget too
     Kind kind;
     std::string_view parent; // the design name of the parent: the window or a control
     Align align;
-    Rect rect;               // relative to the parent's client area, at the design's sizes
+    Rect rect; // relative to the parent's client area, at the design's sizes
     Font font;
     Colour textColour;
-    Colour colour;           // the background
-    std::string_view text;   // caption or contents, UTF-8; lines of a memo or label split by '\n'
-    bool visible;            // at start
-    int tabOrder;            // among the siblings, or NoTabStop
+    Colour colour;         // the background
+    std::string_view text; // caption or contents, UTF-8; lines of a memo or label split by '\n'
+    bool visible;          // at start
+    int tabOrder;          // among the siblings, or NoTabStop
     Option options = NoOption;
     // BitBtn: the glyph strip's bitmap; CheckBoxPicture: the bitmap of its Tag at start.
     std::string_view picture = {};
-    int spacing = 0;         // BitBtn: pixels between glyph and caption; CheckBoxPicture: its Tag
+    int spacing = 0; // BitBtn: pixels between glyph and caption; CheckBoxPicture: its Tag
     std::string_view hint = {}; // the tooltip
 
     [[nodiscard]] constexpr bool Has(Option option) const {
@@ -136,10 +136,10 @@ struct Window {
     std::string_view name;      // the object's design name, e.g. "Form1"
     std::string_view className; // e.g. "TForm1"
     std::string_view caption;
-    int clientWidth;            // at the design's sizes
+    int clientWidth; // at the design's sizes
     int clientHeight;
     Frame frame;
-    bool maximised;             // shown maximised; otherwise centred on the screen
+    bool maximised; // shown maximised; otherwise centred on the screen
     Colour colour;
     Font font;
     Colour textColour;

@@ -29,11 +29,11 @@ struct RowTemplate {
     Font font;
     Colour textColour;
     Colour colour;
-    int firstTop;       // of row 1
-    int gap;            // between a row and the next
-    int oneLine;        // height of a row of one line
-    int twoLines;       // of two lines
-    int furtherLine;    // added for each line beyond the second
+    int firstTop;    // of row 1
+    int gap;         // between a row and the next
+    int oneLine;     // height of a row of one line
+    int twoLines;    // of two lines
+    int furtherLine; // added for each line beyond the second
 };
 
 [[nodiscard]] const RowTemplate& StatementRow();

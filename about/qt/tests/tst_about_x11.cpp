@@ -1,0 +1,112 @@
+// The about window and the window menu under a real window manager (openbox on a private X
+// server): where the framed box lands, and pictures of both as the operator sees them.
+#include "about/About.h"
+
+#include "QtTestMain.h"
+
+#include <QDir>
+#include <QMenu>
+#include <QScreen>
+#include <QWindow>
+
+using namespace Qt::StringLiterals;
+using about::TAboutBox;
+
+namespace {
+
+bool Framed(const QWidget& window) {
+    return window.windowHandle() != nullptr && !window.windowHandle()->frameMargins().isNull();
+}
+
+void SaveScreen(const QString& name) {
+    QDir dir(QStringLiteral(ABOUT_SCREENSHOT_DIR));
+    dir.mkpath(QStringLiteral("."));
+    QGuiApplication::primaryScreen()->grabWindow(0).save(dir.filePath(name), "PNG");
+}
+
+// The main window as the program shows it, maximised, with its menu and the box.
+struct Desk {
+    QWidget window;
+    about::SystemMenu menu{window};
+    int oks = 0;
+    TAboutBox box{[this] { ++oks; }, &window};
+
+    Desk() {
+        window.setWindowTitle(u"ZIDI.ZOV.Evid"_s);
+        menu.setAboutBox(&box);
+        menu.AddAboutEntry();
+        window.showMaximized();
+    }
+};
+
+} // namespace
+
+class TestAboutX11 : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void boxCentredOnTheScreen();
+    void windowMenuPicture();
+};
+
+void TestAboutX11::initTestCase() {
+    if (QGuiApplication::platformName() != u"xcb"_s)
+        QSKIP("needs an X server with a window manager (tools/xdesktop.sh --wm)");
+}
+
+void TestAboutX11::boxCentredOnTheScreen() {
+    Desk desk;
+    QVERIFY(QTest::qWaitForWindowExposed(&desk.window));
+    QVERIFY(QTest::qWaitFor([&] { return Framed(desk.window); }, 3000));
+    for (int showing = 1; showing <= 2; ++showing) {
+        desk.menu.FormSysCommand(about::AboutCommandId);
+        QVERIFY(QTest::qWaitForWindowExposed(&desk.box));
+        QVERIFY(QTest::qWaitFor([&] { return Framed(desk.box); }, 3000));
+        const QRect screen = desk.box.screen()->geometry();
+        QRect frame;
+        // The frame is centred once the window manager has placed it.
+        const bool centred = QTest::qWaitFor(
+            [&] {
+                frame = desk.box.frameGeometry();
+                return frame.left() == (screen.width() - frame.width()) / 2 &&
+                       frame.top() == (screen.height() - frame.height()) / 2;
+            },
+            2000);
+        QVERIFY2(centred, qPrintable(u"showing %1: frame at %2,%3, %4 x %5"_s.arg(showing)
+                                         .arg(frame.left())
+                                         .arg(frame.top())
+                                         .arg(frame.width())
+                                         .arg(frame.height())));
+        QCOMPARE(desk.box.size(), QSize(298, 225));
+        if (showing == 1) {
+            QTest::qWait(200);
+            SaveScreen(u"x11-about-box.png"_s);
+        }
+        QVERIFY(desk.box.windowHandle()->close());
+        QVERIFY(QTest::qWaitFor([&] { return !desk.box.isVisible(); }, 2000));
+    }
+    QCOMPARE(desk.oks, 0);
+}
+
+void TestAboutX11::windowMenuPicture() {
+    Desk desk;
+    QVERIFY(QTest::qWaitForWindowExposed(&desk.window));
+    QVERIFY(QTest::qWaitFor([&] { return desk.window.isMaximized(); }, 3000));
+    desk.menu.PopupWindowMenu(desk.window.mapToGlobal(QPoint(40, 30)));
+    QMenu* menu = desk.menu.openWindowMenu();
+    QVERIFY(menu != nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    // A maximised window can be restored, minimised and closed, but not moved or sized.
+    const QList<QAction*> actions = menu->actions();
+    QVERIFY(actions.value(0)->isEnabled());
+    QVERIFY(!actions.value(1)->isEnabled());
+    QVERIFY(!actions.value(2)->isEnabled());
+    QVERIFY(!actions.value(4)->isEnabled());
+    menu->setActiveAction(actions.last());
+    QTest::qWait(200);
+    SaveScreen(u"x11-window-menu.png"_s);
+    menu->close();
+}
+
+VIDERUR_QT_TEST_MAIN(TestAboutX11)
+#include "tst_about_x11.moc"

@@ -1,0 +1,67 @@
+// Makes a Qt window from its layout (forms/Form.h): the window itself and every control under
+// its design name, in creation order, with its place, font, colours, text, visibility at start,
+// options and the tab order. What a control does when used (handlers) and what changes at run
+// time are the window's own business; this only builds and maps the layout's terms to Qt's.
+#pragma once
+
+#include "forms/Form.h"
+
+#include <QColor>
+#include <QFont>
+#include <QStringList>
+#include <QWidget>
+
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace forms::qt {
+
+// The widgets of a built window, by design name.
+class Controls {
+public:
+    [[nodiscard]] QWidget* widget(std::string_view name) const;
+    template <class T> [[nodiscard]] T* get(std::string_view name) const {
+        return qobject_cast<T*>(widget(name));
+    }
+    void add(std::string_view name, QWidget* widget) { widgets_.emplace_back(name, widget); }
+
+private:
+    std::vector<std::pair<std::string_view, QWidget*>> widgets_;
+};
+
+// Turns `top` into the window and builds its controls on it.
+Controls Build(QWidget& top, const Window& window);
+
+// The face as the layout names it (the stand-ins are registered by RegisterFontSubstitutes) at
+// its pixel height. Monospaced faces get whole-pixel advances, as the Windows renderer lays
+// text out, so that text measures the same in both programs.
+[[nodiscard]] QFont ToQFont(const Font& font);
+
+// The statement rows' font, as the row template names it.
+[[nodiscard]] QFont RowFont();
+
+// The lines a statement (UTF-8) takes in its row: broken by the rows' rule, measured in `font`.
+[[nodiscard]] QStringList RowLines(const QFont& font, std::string_view text);
+
+// A named or RGB colour in Qt's terms; the system colours come from the application's palette.
+// A parent's colour has no value of its own (an invalid QColor).
+[[nodiscard]] QColor ToQColor(const Colour& colour);
+
+// Gives the widget its background colour: the window colour, and for text fields their base.
+void SetBackground(QWidget& widget, const QColor& colour);
+
+// The fields that take their parent's colour (a line edit's base does not follow its parent's
+// palette by itself) get it again, after a parent's colour has changed.
+void FollowParentColours(const Controls& controls, const Window& window);
+
+// Registers the stand-ins for the Windows fonts the layouts name (Liberation Sans for
+// MS Sans Serif and Arial, Liberation Serif for Times New Roman, Liberation Mono for
+// Courier New). A stand-in that is not installed is reported once on standard error, and the
+// system's own fallback is used. Idempotent; call before the first window is made.
+void RegisterFontSubstitutes();
+
+// A UTF-8 text of the layouts or the questionnaire as a QString.
+[[nodiscard]] QString Q(std::string_view text);
+
+} // namespace forms::qt

@@ -1,0 +1,143 @@
+// The control kinds of the window layouts that Qt has no exact match for, built from Qt widgets
+// so that they look and behave as the windows are drawn: the bevelled panel with a centred
+// caption, the group box with an etched frame, the button with a glyph left of its caption, the
+// checkbox picture with its state in Tag, the one-panel status bar, the read-only prompt line
+// and the label with a shadow. The builder (Build.h) makes them; a window only fills them in.
+#pragma once
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QWidget>
+
+#include <functional>
+#include <string_view>
+
+namespace forms::qt {
+
+// A bitmap of the program's resources, loaded afresh at every call, with the colour of its
+// bottom-left pixel made transparent. A missing resource gives a null pixmap.
+QPixmap LoadTransparentBitmap(std::string_view name);
+
+// A rectangle of one colour with a bevel and an optional caption at its centre.
+class Panel final : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QString caption READ caption)
+public:
+    enum class Bevel { None, Raised, LoweredTwice, Etched };
+    Panel(Bevel bevel, QWidget* parent);
+    void setCaption(const QString& caption);
+    [[nodiscard]] QString caption() const { return caption_; }
+    void setColour(const QColor& colour);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    Bevel bevel_;
+    QString caption_;
+};
+
+// A group box drawn the classic way: an etched frame from half the caption's height down, the
+// caption at 8 pixels from the left on the box's own colour. Given the focus, it keeps it (Qt's
+// group box would pass it on to its first child); it takes none by Tab or click.
+class GroupBox final : public QGroupBox {
+    Q_OBJECT
+public:
+    // Opaque, in its parent's colour unless given its own: it covers what lies under it.
+    explicit GroupBox(QWidget* parent) : QGroupBox(parent) { setAutoFillBackground(true); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override { QWidget::focusInEvent(event); }
+};
+
+// A push button with an optional glyph strip (enabled image, disabled image) left of its
+// caption, the two centred together with the given spacing between them.
+class BitBtn final : public QPushButton {
+    Q_OBJECT
+public:
+    explicit BitBtn(QWidget* parent);
+    // An empty name leaves the button with its caption only.
+    void setGlyph(std::string_view resourceName, int spacing);
+    [[nodiscard]] bool hasGlyph() const { return !glyph_.isNull(); }
+    [[nodiscard]] int spacing() const { return spacing_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPixmap glyph_;
+    QPixmap disabledGlyph_;
+    int spacing_ = 4;
+};
+
+// An image control holding a checkbox picture: the bitmap stretched to the control's size with
+// its background colour left out, a hand pointer, and the box state in Tag (0 empty, 1 ticked).
+// A click (left press and release inside) calls the handler; the keyboard cannot tick it.
+class CheckBoxImage final : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(int Tag READ tag WRITE setTag)
+    Q_PROPERTY(QPixmap picture READ picture)
+public:
+    explicit CheckBoxImage(QWidget* parent);
+    [[nodiscard]] int tag() const { return tag_; }
+    void setTag(int tag) { tag_ = tag; }
+    [[nodiscard]] QPixmap picture() const { return picture_; }
+    void setPicture(const QPixmap& picture);
+    void setClickHandler(std::function<void(CheckBoxImage&)> handler) {
+        onClick_ = std::move(handler);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    int tag_ = 0;
+    bool pressed_ = false;
+    QPixmap picture_;
+    std::function<void(CheckBoxImage&)> onClick_;
+};
+
+// A status bar with one sunken panel across its whole width and the text centred in it.
+class StatusBar final : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QString text READ text WRITE setText)
+public:
+    explicit StatusBar(QWidget* parent);
+    [[nodiscard]] QString text() const { return text_; }
+    void setText(const QString& text);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString text_;
+};
+
+// The read-only, borderless prompt line: its text is not selected when it gets the focus.
+class PromptEdit final : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit PromptEdit(QWidget* parent);
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+};
+
+// A label whose text casts a one-pixel shadow in the 3-D highlight colour to the lower right.
+// Only the painting differs from QLabel; it draws plain text only (no pictures, no rich text).
+class ShadowLabel final : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+} // namespace forms::qt

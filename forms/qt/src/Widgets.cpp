@@ -1,0 +1,228 @@
+#include "forms/qt/Widgets.h"
+
+#include "assets/Pictures.h"
+
+#include <QFocusEvent>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionButton>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
+#include <qdrawutil.h>
+
+namespace forms::qt {
+
+QPixmap LoadTransparentBitmap(std::string_view name) {
+    QImage image(assets::BitmapPath(name));
+    if (image.isNull())
+        return {};
+    image = image.convertToFormat(QImage::Format_ARGB32);
+    const QRgb background = image.pixel(0, image.height() - 1);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (line[x] == background)
+                line[x] = qRgba(0, 0, 0, 0);
+    }
+    return QPixmap::fromImage(image);
+}
+
+// ---- Panel
+
+Panel::Panel(Bevel bevel, QWidget* parent) : QWidget(parent), bevel_(bevel) {
+    setAutoFillBackground(true);
+}
+
+void Panel::setCaption(const QString& caption) {
+    caption_ = caption;
+    update();
+}
+
+void Panel::setColour(const QColor& colour) {
+    QPalette p = palette();
+    p.setColor(QPalette::Window, colour);
+    setPalette(p);
+}
+
+void Panel::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const QRect r = rect();
+    switch (bevel_) {
+    case Bevel::None:
+        break;
+    case Bevel::Raised:
+        qDrawShadePanel(&p, r, palette(), false, 1);
+        break;
+    case Bevel::LoweredTwice:
+        qDrawShadePanel(&p, r, palette(), true, 1);
+        qDrawShadePanel(&p, r.adjusted(1, 1, -1, -1), palette(), true, 1);
+        break;
+    case Bevel::Etched:
+        // Outer edge lowered, inner edge raised: one etched line around the panel.
+        qDrawShadeRect(&p, r, palette(), true, 1, 0);
+        break;
+    }
+    if (!caption_.isEmpty()) {
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, caption_);
+    }
+}
+
+// ---- GroupBox
+
+void GroupBox::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const QFontMetrics fm(font());
+    const int h = fm.height();
+    const int top = h / 2 - 1;
+    // Highlight one pixel down and right, the shadow over it: an etched line.
+    p.setPen(palette().color(QPalette::Light));
+    p.drawRect(QRect(1, top + 1, width() - 2, height() - top - 2));
+    p.setPen(palette().color(QPalette::Dark));
+    p.drawRect(QRect(0, top, width() - 2, height() - top - 2));
+    if (!title().isEmpty()) {
+        const QRect text(8, 0, fm.horizontalAdvance(title()), h);
+        p.fillRect(text, palette().color(QPalette::Window));
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawText(text, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, title());
+    }
+}
+
+// ---- BitBtn
+
+BitBtn::BitBtn(QWidget* parent) : QPushButton(parent) {
+    setAutoDefault(false);
+    setDefault(false);
+}
+
+void BitBtn::setGlyph(std::string_view resourceName, int spacing) {
+    spacing_ = spacing;
+    glyph_ = {};
+    disabledGlyph_ = {};
+    if (resourceName.empty())
+        return;
+    const QPixmap strip = LoadTransparentBitmap(resourceName);
+    if (strip.isNull())
+        return;
+    const int w = strip.width() / 2;
+    glyph_ = strip.copy(0, 0, w, strip.height());
+    disabledGlyph_ = strip.copy(w, 0, w, strip.height());
+    update();
+}
+
+void BitBtn::paintEvent(QPaintEvent*) {
+    QStylePainter p(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QString caption = option.text;
+    option.text.clear();
+    option.icon = QIcon();
+    p.drawControl(QStyle::CE_PushButtonBevel, option);
+
+    const QPixmap& glyph = isEnabled() ? glyph_ : disabledGlyph_;
+    const QFontMetrics fm(font());
+    const int textWidth = fm.horizontalAdvance(caption);
+    const int glyphWidth = glyph.isNull() ? 0 : glyph.width();
+    const int gap = glyph.isNull() || caption.isEmpty() ? 0 : spacing_;
+    const int shift = isDown() ? 1 : 0;
+    const int left = (width() - (glyphWidth + gap + textWidth) + 1) / 2 + shift;
+    if (!glyph.isNull())
+        p.drawPixmap(left, (height() - glyph.height() + 1) / 2 + shift, glyph);
+    const QRect textRect(left + glyphWidth + gap, shift, textWidth, height());
+    p.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+    p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, caption);
+
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = style()->subElementRect(QStyle::SE_PushButtonFocusRect, &option, this);
+        p.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+    }
+}
+
+// ---- CheckBoxImage
+
+CheckBoxImage::CheckBoxImage(QWidget* parent) : QWidget(parent) {
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void CheckBoxImage::setPicture(const QPixmap& picture) {
+    picture_ = picture;
+    update();
+}
+
+void CheckBoxImage::paintEvent(QPaintEvent*) {
+    if (picture_.isNull())
+        return;
+    QPainter p(this);
+    p.drawPixmap(rect(), picture_); // stretched, pixel for pixel: no smoothing
+}
+
+void CheckBoxImage::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        pressed_ = true;
+    event->accept();
+}
+
+void CheckBoxImage::mouseReleaseEvent(QMouseEvent* event) {
+    const bool click = pressed_ && event->button() == Qt::LeftButton &&
+                       rect().contains(event->position().toPoint());
+    if (event->button() == Qt::LeftButton)
+        pressed_ = false;
+    event->accept();
+    if (click && onClick_)
+        onClick_(*this);
+}
+
+// ---- StatusBar
+
+StatusBar::StatusBar(QWidget* parent) : QWidget(parent) {
+    setAutoFillBackground(true);
+}
+
+void StatusBar::setText(const QString& text) {
+    text_ = text;
+    update();
+}
+
+void StatusBar::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const QRect panel = rect().adjusted(0, 2, 0, 0);
+    qDrawShadePanel(&p, panel, palette(), true, 1);
+    p.setPen(palette().color(QPalette::WindowText));
+    p.drawText(panel.adjusted(2, 1, -2, -1), Qt::AlignCenter | Qt::TextSingleLine, text_);
+}
+
+// ---- PromptEdit
+
+PromptEdit::PromptEdit(QWidget* parent) : QLineEdit(parent) {
+    setReadOnly(true);
+    setFrame(false);
+    setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+}
+
+void PromptEdit::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    deselect();
+}
+
+// ---- ShadowLabel
+
+void ShadowLabel::paintEvent(QPaintEvent* /*event*/) {
+    QPainter painter(this);
+    painter.setFont(font());
+    int flags = static_cast<int>(alignment());
+    if (wordWrap())
+        flags |= Qt::TextWordWrap;
+    // The shadow takes its pixel from the text's room, so the two together stay inside the label.
+    const QRect textRect = contentsRect().adjusted(0, 0, -1, -1);
+    painter.setPen(palette().color(QPalette::Light));
+    painter.drawText(textRect.translated(1, 1), flags, text());
+    painter.setPen(palette().color(foregroundRole()));
+    painter.drawText(textRect, flags, text());
+}
+
+} // namespace forms::qt

@@ -1,0 +1,108 @@
+// The topic page's 20 statement rows: made once with the window, filled and stacked for each
+// topic by the row layout's rule, and read back by the examination.
+#include "forms/StatementRows.h"
+#include "RowLabel.h"
+#include "content/Resource.h"
+#include "forms/MainForm.h"
+#include "forms/qt/Widgets.h"
+#include "ui/Rules.h"
+#include "ui/VIDERURunit.h"
+
+#include <QPainter>
+
+namespace ui {
+
+void RowLabel::setStatement(const QString& text, const QStringList& lines) {
+    lines_ = lines;
+    setText(text);
+    setWordWrap(lines.size() > 1);
+}
+
+void RowLabel::paintEvent(QPaintEvent* /*event*/) {
+    QPainter p(this);
+    p.setFont(font());
+    p.setPen(palette().color(QPalette::WindowText));
+    const QFontMetrics metrics(font());
+    int baseline = metrics.ascent();
+    for (const QString& line : lines_) {
+        p.drawText(0, baseline, line);
+        baseline += metrics.lineSpacing();
+    }
+}
+
+void TForm1::BuildStatementRows() {
+    const forms::RowTemplate& row = forms::StatementRow();
+    const QFont rowFont = forms::qt::RowFont();
+    for (int k = 0; k < exam::RowCount; ++k) {
+        const QString number = QString::number(k + 1);
+        auto* label = new RowLabel(gbStatments_);
+        label->setObjectName(forms::qt::Q(row.labelName) + number);
+        auto* box = new CheckBoxImage(gbStatments_);
+        box->setObjectName(forms::qt::Q(row.boxName) + number);
+
+        label->setGeometry(row.labelLeft, 0, row.labelWidth, row.oneLine);
+        label->setAutoFillBackground(true);
+        label->setFont(rowFont);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label->setWordWrap(false);
+        label->show();
+
+        box->setGeometry(row.boxLeft, 0, row.boxWidth, row.boxHeight);
+        box->setTag(0);
+        box->setClickHandler([this](CheckBoxImage& sender) { ImageCheckBoxClick(sender); });
+        box->show();
+
+        statementLabels_[static_cast<std::size_t>(k)] = label;
+        statementBoxes_[static_cast<std::size_t>(k)] = box;
+    }
+    // A button is a window of its own and stays above the rows, which are drawn on the box.
+    bbContinue_->raise();
+}
+
+void TForm1::ShowTopic(int topic) {
+    std::array<std::string_view, exam::RowCount> statements;
+    for (int k = 1; k <= exam::RowCount; ++k)
+        statements[static_cast<std::size_t>(k - 1)] = Resource::Statement(topic, k);
+    ShowStatements(statements);
+    gbStatments_->setTitle(forms::qt::Q(Resource::TopicTitle(topic)));
+}
+
+void TForm1::ShowStatements(const std::array<std::string_view, exam::RowCount>& statements) {
+    const forms::RowTemplate& row = forms::StatementRow();
+    const QFont rowFont = statementLabels_[0]->font();
+    std::array<QStringList, exam::RowCount> lines;
+    std::array<int, forms::RowCount> lineCounts{};
+    for (std::size_t k = 0; k < statements.size(); ++k) {
+        if (statements[k].empty())
+            continue;
+        lines[k] = forms::qt::RowLines(rowFont, statements[k]);
+        lineCounts[k] = static_cast<int>(lines[k].size());
+    }
+    const auto places = forms::StackRows(lineCounts);
+    for (std::size_t k = 0; k < statements.size(); ++k) {
+        RowLabel* label = statementLabels_[k];
+        CheckBoxImage* box = statementBoxes_[k];
+        if (!places[k].shown) {
+            label->hide();
+            box->hide();
+            continue;
+        }
+        box->setPicture(forms::qt::LoadTransparentBitmap(forms::UncheckedPicture));
+        label->show();
+        label->setStatement(forms::qt::Q(statements[k]), lines[k]);
+        label->setGeometry(row.labelLeft, places[k].top, row.labelWidth, places[k].height);
+        box->move(row.boxLeft, places[k].top);
+        box->show();
+        box->setTag(0);
+    }
+}
+
+bool TForm1::RowShown(int row) const {
+    return !statementLabels_[static_cast<std::size_t>(row - 1)]->isHidden();
+}
+
+bool TForm1::BoxTicked(int row) const {
+    return statementBoxes_[static_cast<std::size_t>(row - 1)]->tag() == 1;
+}
+
+} // namespace ui

@@ -1,0 +1,265 @@
+// TForm1 on Qt: the window built from its layout, the steps of its creation that the
+// examination calls, the sign-in fields, the instruction and thank-you pages, and the handlers.
+// The statement rows are in StatementRows.cpp, the window's events in KeyPreview.cpp.
+#include "ui/VIDERURunit.h"
+
+#include "assets/Pictures.h"
+#include "content/FormTexts.h"
+#include "content/Resource.h"
+#include "forms/MainForm.h"
+#include "forms/qt/Widgets.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextDocument>
+
+namespace ui {
+
+using forms::qt::Q;
+
+TForm1::TForm1(exam::Workstation& workstation, const exam::Clock& clock,
+               const exam::Credentials& credentials, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
+      exam_(*this, workstation, clock, credentials) {
+    setWindowIcon(assets::ProgramIcon());
+    controls_ = forms::qt::Build(*this, forms::MainForm());
+
+    paStatments_ = controls_.get<Panel>("paStatments");
+    PaPassword_ = controls_.get<Panel>("PaPassword");
+    paInstruction_ = controls_.get<Panel>("paInstruction");
+    GroupBoxUser_ = controls_.get<QGroupBox>("GroupBoxUser");
+    EditUser_ = controls_.get<QLineEdit>("EditUser");
+    GroupBoxPasswrd_ = controls_.get<QGroupBox>("GroupBoxPasswrd");
+    EditPassword_ = controls_.get<QLineEdit>("EditPassword");
+    BtnEnter_ = controls_.get<BitBtn>("BtnEnter");
+    BtnExit_ = controls_.get<BitBtn>("BtnExit");
+    gbInstr_ = controls_.get<QGroupBox>("gbInstr");
+    mInstruction_ = controls_.get<QPlainTextEdit>("mInstruction");
+    bbTest_ = controls_.get<BitBtn>("bbTest");
+    gbExample_ = controls_.get<QGroupBox>("gbExample");
+    paImage_ = controls_.get<Panel>("paImage");
+    for (std::size_t k = 0; k < exampleImages_.size(); ++k)
+        exampleImages_[k] = controls_.get<CheckBoxImage>("Image" + std::to_string(k + 1));
+    bbEnterExample_ = controls_.get<BitBtn>("bbEnterExample");
+    ceTopInstr_ = controls_.get<PromptEdit>("ceTopInstr");
+    gbStatments_ = controls_.get<QGroupBox>("gbStatments");
+    bbContinue_ = controls_.get<BitBtn>("bbContinue");
+    sbShotInstr_ = controls_.get<StatusBar>("sbShotInstr");
+
+    // What the memo holds before the first instruction page replaces it.
+    QStringList design;
+    for (int line = 1; line <= Resource::BlockLineCount; ++line)
+        design << Q(Resource::InstructionLine(1, line));
+    design << Q(forms::MemoTextAfterDesignLines);
+    mInstruction_->setPlainText(design.join(QLatin1Char('\n')));
+
+    ConnectHandlers();
+
+    // Key preview and the window menu: every key and mouse press of this window passes here
+    // before it reaches its control.
+    qApp->installEventFilter(this);
+
+    exam_.FormCreate();
+}
+
+TForm1::~TForm1() {
+    // The controls go before the engine and the menu; no event of theirs comes here any more.
+    qApp->removeEventFilter(this);
+}
+
+void TForm1::ConnectHandlers() {
+    connect(BtnEnter_, &QPushButton::clicked, this, [this] { BtnEnterClick(); });
+    connect(BtnExit_, &QPushButton::clicked, this, [this] { BtnExitClick(); });
+    connect(bbTest_, &QPushButton::clicked, this, [this] { bbTestClick(); });
+    connect(bbEnterExample_, &QPushButton::clicked, this, [this] { bbContinueClick(); });
+    connect(bbContinue_, &QPushButton::clicked, this, [this] { bbContinueClick(); });
+    for (CheckBoxImage* image : exampleImages_)
+        image->setClickHandler([this](CheckBoxImage& sender) { ImageCheckBoxClick(sender); });
+}
+
+// ---- creation steps
+
+void TForm1::ColourPages() {
+    const QColor page = forms::qt::ToQColor(forms::PageColour);
+    for (std::string_view name : forms::PageColoured)
+        forms::qt::SetBackground(*controls_.widget(name), page);
+    // The prompt takes its parent's colour; the group box and the rows show it through.
+    forms::qt::FollowParentColours(controls_, forms::MainForm());
+}
+
+void TForm1::LoadExamplePictures() {
+    for (CheckBoxImage* image : exampleImages_)
+        image->setPicture(forms::qt::LoadTransparentBitmap(
+            image->tag() == 1 ? forms::CheckedPicture : forms::UncheckedPicture));
+}
+
+void TForm1::AddAboutEntry() {
+    systemMenu_.AddAboutEntry();
+}
+
+// ---- panels and the sign-in
+
+void TForm1::BringToFront(exam::Panel panel) {
+    switch (panel) {
+    case exam::Panel::PaPassword:
+        PaPassword_->raise();
+        break;
+    case exam::Panel::paInstruction:
+        paInstruction_->raise();
+        break;
+    case exam::Panel::paStatments:
+        paStatments_->raise();
+        break;
+    }
+}
+
+void TForm1::HidePasswordPanel() {
+    PaPassword_->hide();
+}
+
+void TForm1::CloseWindow() {
+    close();
+}
+
+void TForm1::ShowSignInControl(exam::SignInControl control) {
+    switch (control) {
+    case exam::SignInControl::GroupBoxUser:
+        GroupBoxUser_->show();
+        break;
+    case exam::SignInControl::GroupBoxPasswrd:
+        GroupBoxPasswrd_->show();
+        break;
+    case exam::SignInControl::BtnExit:
+        BtnExit_->show();
+        break;
+    case exam::SignInControl::BtnEnter:
+        BtnEnter_->show();
+        break;
+    }
+}
+
+void TForm1::SetGroupCaption(exam::SignInControl group, std::string_view caption) {
+    if (group == exam::SignInControl::GroupBoxUser)
+        GroupBoxUser_->setTitle(Q(caption));
+    else if (group == exam::SignInControl::GroupBoxPasswrd)
+        GroupBoxPasswrd_->setTitle(Q(caption));
+}
+
+std::string TForm1::UserText() const {
+    return EditUser_->text().toStdString();
+}
+
+std::string TForm1::PasswordText() const {
+    return EditPassword_->text().toStdString();
+}
+
+void TForm1::ClearUser() {
+    EditUser_->clear();
+}
+
+void TForm1::ClearPassword() {
+    EditPassword_->clear();
+}
+
+void TForm1::SetPasswordMasked(bool masked) {
+    EditPassword_->setEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
+}
+
+void TForm1::SetFocus(exam::FocusTarget target) {
+    switch (target) {
+    case exam::FocusTarget::EditUser:
+        EditUser_->setFocus(Qt::OtherFocusReason);
+        break;
+    case exam::FocusTarget::EditPassword:
+        EditPassword_->setFocus(Qt::OtherFocusReason);
+        break;
+    case exam::FocusTarget::gbStatments:
+        gbStatments_->setFocus(Qt::OtherFocusReason);
+        break;
+    }
+}
+
+// ---- screens
+
+void TForm1::ShowMemoLines(const QStringList& lines) {
+    mInstruction_->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+void TForm1::ShowInstructionPage(int block) {
+    mInstruction_->clear();
+    gbInstr_->setTitle(Q(Resource::InstructionHeading(block)));
+    QStringList lines;
+    for (int line = 1; line <= Resource::BlockLineCount; ++line)
+        lines << Q(Resource::InstructionLine(block, line));
+    // All lines at once and one redraw, from the top of the text.
+    mInstruction_->setUpdatesEnabled(false);
+    ShowMemoLines(lines);
+    mInstruction_->verticalScrollBar()->setValue(0);
+    mInstruction_->setUpdatesEnabled(true);
+    paInstruction_->raise();
+}
+
+void TForm1::ShowFinishPage() {
+    mInstruction_->clear();
+    mInstruction_->setFont(forms::qt::ToQFont(forms::FinishFont));
+    QPalette palette = mInstruction_->palette();
+    palette.setColor(QPalette::Text, forms::qt::ToQColor(forms::FinishColour));
+    mInstruction_->setPalette(palette);
+    QTextOption centred = mInstruction_->document()->defaultTextOption();
+    centred.setAlignment(Qt::AlignHCenter);
+    mInstruction_->document()->setDefaultTextOption(centred);
+    namespace T = FormTexts::Form1;
+    ShowMemoLines({QString(), QString(), QString(), Q(T::FinishLine1), Q(T::FinishLine2)});
+    bbTest_->hide();
+    gbExample_->hide();
+    bbEnterExample_->hide();
+    paInstruction_->raise();
+}
+
+void TForm1::SetShortInstruction(std::string_view text) {
+    sbShotInstr_->setText(Q(text));
+}
+
+void TForm1::SetPrompt(std::string_view text) {
+    ceTopInstr_->setText(Q(text));
+    ceTopInstr_->setCursorPosition(0);
+}
+
+// ---- handlers
+
+void TForm1::BtnEnterClick() {
+    exam_.BtnEnterClick();
+}
+
+void TForm1::BtnExitClick() {
+    exam_.BtnExitClick();
+}
+
+void TForm1::bbTestClick() {
+    exam_.bbTestClick();
+}
+
+void TForm1::bbContinueClick() {
+    exam_.bbContinueClick();
+}
+
+void TForm1::FormKeyUp(int virtualKey) {
+    exam_.FormKeyUp(virtualKey);
+}
+
+void TForm1::ImageCheckBoxClick(CheckBoxImage& sender) {
+    if (sender.tag() == 0) {
+        sender.setPicture(forms::qt::LoadTransparentBitmap(forms::CheckedPicture));
+        sender.setTag(1);
+    } else {
+        sender.setPicture(forms::qt::LoadTransparentBitmap(forms::UncheckedPicture));
+        sender.setTag(0);
+    }
+    SetShortInstruction(FormTexts::Form1::HintAfterClick);
+}
+
+} // namespace ui
