@@ -1,54 +1,76 @@
 #include "credentials/CredentialsStore.h"
 
 #include "PasswordHash.h"
-#include "credentials/OperatorCredentials.h"
-
-#include <QFile>
-#include <QFileInfo>
-#include <QSettings>
-#include <QString>
-#include <QVariant>
+#include "StoreBackend.h"
+#include "Text.h"
 
 namespace credentials {
 
 namespace {
 
-// QSettings keeps the first error it met, also one from reading a broken file that this write
-// is about to replace, so success is judged by reading the result back.
-template <typename Check>
-std::optional<std::string> Committed(QSettings& settings, const std::string& doing, Check holds) {
-    settings.sync();
-    QSettings written(settings.fileName(), settings.format());
-    if (written.status() != QSettings::NoError || !holds(written)) {
-        return "cannot " + doing + " in " + settings.fileName().toStdString();
+using backend::RawEntry;
+
+// The rules every store shares: what it found, judged.
+LoadedCredentials Judge(const RawEntry& entry, const std::string& location) {
+    const auto problem = [&location](SettingFault fault, const char* key, std::string detail = {}) {
+        return LoadedCredentials{std::nullopt,
+                                 SettingProblem{fault, key, location, std::move(detail)}};
+    };
+    if (entry.damage) {
+        return problem(SettingFault::Damaged, kGroup, *entry.damage);
     }
-    // The hash can be attacked offline, so only its owner may read the file (no-op for the
-    // registry, which has no file).
-    const QString file = settings.fileName();
-    if (QFileInfo(file).isFile()) {
-        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (!entry.groupPresent && !entry.user && !entry.passwordHash) {
+        return {};
     }
-    return std::nullopt;
+    if (!entry.user) {
+        return problem(SettingFault::Missing, kUserKey);
+    }
+    if (!entry.passwordHash) {
+        return problem(SettingFault::Missing, kPasswordHashKey);
+    }
+    if (!entry.user->isText) {
+        return problem(SettingFault::NotText, kUserKey);
+    }
+    if (!entry.passwordHash->isText) {
+        return problem(SettingFault::NotText, kPasswordHashKey);
+    }
+    if (const auto why = WhyNotTypeable(entry.user->text)) {
+        return problem(SettingFault::Untypeable, kUserKey, *why);
+    }
+    switch (detail::CheckHash(entry.passwordHash->text)) {
+    case detail::HashShape::Usable:
+        break;
+    case detail::HashShape::Malformed:
+        return problem(SettingFault::BrokenHash, kPasswordHashKey);
+    case detail::HashShape::TooCostly:
+        return problem(SettingFault::TooCostly, kPasswordHashKey);
+    }
+    if (!detail::CryptoReady()) {
+        return problem(SettingFault::NoCrypto, kPasswordHashKey);
+    }
+    return {StoredCredentials{entry.user->text, entry.passwordHash->text}, std::nullopt};
 }
 
 } // namespace
 
-std::optional<std::string> WhyNotTypeable(std::string_view text) {
-    if (text.find('\0') != std::string_view::npos) {
-        return "it contains a NUL character";
-    }
-    if (text.find_first_of("\r\n") != std::string_view::npos) {
-        return "it contains a line break";
-    }
-    const QString decoded = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    if (decoded.toUtf8() != QByteArray(text.data(), static_cast<qsizetype>(text.size()))) {
-        return "it is not valid UTF-8 text";
-    }
-    return std::nullopt;
+CredentialsStore CredentialsStore::UsersOwn() {
+    return CredentialsStore(backend::UsersOwnPlace());
 }
 
-std::optional<std::string> StoreCredentials(QSettings& settings, std::string_view user,
-                                            std::string_view password) {
+CredentialsStore::CredentialsStore(std::string place) : place_(std::move(place)) {}
+
+std::string CredentialsStore::location() const {
+    return backend::Location(place_);
+}
+
+LoadedCredentials CredentialsStore::Read() const {
+    return Judge(backend::ReadEntry(place_), location());
+}
+
+// A store can fail half-way, or take a write and hand back something else: success is judged by
+// reading the result back.
+std::optional<std::string> CredentialsStore::Store(std::string_view user,
+                                                   std::string_view password) const {
     if (const auto why = WhyNotTypeable(user)) {
         return "the user name cannot be used: " + *why;
     }
@@ -57,26 +79,36 @@ std::optional<std::string> StoreCredentials(QSettings& settings, std::string_vie
     }
     const auto hash = detail::HashPassword(password);
     if (!hash) {
-        return std::string("libsodium could not hash the password");
+        return detail::CryptoName() + " could not hash the password";
     }
-    const QString userKey = QString::fromLatin1(kUserKey);
-    const QString hashKey = QString::fromLatin1(kPasswordHashKey);
-    const QString userText = QString::fromUtf8(user.data(), static_cast<qsizetype>(user.size()));
-    const QString hashText = QString::fromLatin1(*hash);
-    settings.setValue(userKey, userText);
-    settings.setValue(hashKey, hashText);
-    return Committed(settings, "write the operator credentials", [&](const QSettings& written) {
-        return written.value(userKey) == QVariant(userText) &&
-               written.value(hashKey) == QVariant(hashText);
-    });
+    const std::string failed = "cannot write the operator credentials in " + Printable(location());
+    if (const auto why = backend::WriteEntry(place_, user, *hash)) {
+        return failed + ": " + *why;
+    }
+    const LoadedCredentials written = Read();
+    if (written.problem) {
+        return failed + ": reading them back, " + Describe(*written.problem);
+    }
+    if (!written.stored || written.stored->user != user || written.stored->passwordHash != *hash) {
+        return failed + ": reading them back gave something else";
+    }
+    return std::nullopt;
 }
 
-std::optional<std::string> RemoveCredentials(QSettings& settings) {
-    settings.remove(QString::fromLatin1(kGroup));
-    return Committed(settings, "remove the operator credentials", [](const QSettings& written) {
-        return !written.contains(QString::fromLatin1(kUserKey)) &&
-               !written.contains(QString::fromLatin1(kPasswordHashKey));
-    });
+std::optional<std::string> CredentialsStore::Remove() const {
+    const std::string failed =
+        "cannot remove the operator credentials from " + Printable(location());
+    if (const auto why = backend::RemoveEntry(place_)) {
+        return failed + ": " + *why;
+    }
+    const LoadedCredentials left = Read();
+    if (left.problem) {
+        return failed + ": reading it back, " + Describe(*left.problem);
+    }
+    if (left.stored) {
+        return failed + ": they are still there";
+    }
+    return std::nullopt;
 }
 
 } // namespace credentials

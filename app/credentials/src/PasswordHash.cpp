@@ -97,12 +97,16 @@ HashShape CheckHash(std::string_view hash) {
     return HashShape::Usable;
 }
 
-bool SodiumReady() {
+bool CryptoReady() {
     return sodium_init() >= 0;
 }
 
+std::string CryptoName() {
+    return "libsodium";
+}
+
 std::optional<std::string> HashPassword(std::string_view password) {
-    if (!SodiumReady()) {
+    if (!CryptoReady()) {
         return std::nullopt;
     }
     HashBuffer buffer{};

@@ -16,7 +16,10 @@ enum class HashShape { Usable, Malformed, TooCostly };
 // would make every sign-in that much slower.
 [[nodiscard]] HashShape CheckHash(std::string_view hash);
 
-[[nodiscard]] bool SodiumReady();
+[[nodiscard]] bool CryptoReady();
+
+// The library behind these calls, as messages name it.
+[[nodiscard]] std::string CryptoName();
 
 // Argon2id with the interactive limits and a fresh salt; nothing when libsodium fails.
 [[nodiscard]] std::optional<std::string> HashPassword(std::string_view password);

@@ -2,11 +2,11 @@
 // round trips through a pipe and on a terminal, the refusals, and that neither the password nor
 // its hash is ever shown or stored in the clear.
 #include "ToolHarness.h"
+#include "credentials/CredentialsStore.h"
 #include "credentials/OperatorCredentials.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSettings>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -36,18 +36,16 @@ protected:
 
     // What the program would accept, read from the same place the tool wrote to.
     bool ProgramAccepts(const std::string& user, const std::string& password) const {
-        QSettings settings(File(), QSettings::NativeFormat);
         std::ostringstream complaints;
-        const credentials::OperatorCredentials credentials(settings, complaints);
+        const credentials::OperatorCredentials credentials(
+            credentials::CredentialsStore(File().toStdString()), complaints);
         EXPECT_EQ(complaints.str(), "");
         return credentials.Accepts(user, password);
     }
 
     std::string StoredHash() const {
-        return QSettings(File(), QSettings::NativeFormat)
-            .value(QString::fromLatin1(credentials::kPasswordHashKey))
-            .toString()
-            .toStdString();
+        const auto loaded = credentials::CredentialsStore(File().toStdString()).Read();
+        return loaded.stored ? loaded.stored->passwordHash : std::string();
     }
 
     static void ExpectNotShown(const std::string& shown, const std::string& secret) {
@@ -170,7 +168,18 @@ INSTANTIATE_TEST_SUITE_P(
                 std::string(5000, 'x') + "\n",
                 1,
                 "longer than 4096 bytes"},
-        Refusal{"password_not_utf8", {"--set", "op"}, "\xff\xfe\n", 1, "not valid UTF-8"}),
+        Refusal{"password_not_utf8", {"--set", "op"}, "\xff\xfe\n", 1, "not valid UTF-8"},
+        // Refused before the password is asked for.
+        Refusal{"user_name_argument_not_utf8",
+                {"--set", "\xff\xfe"},
+                "",
+                1,
+                "the user name cannot be used: it is not valid UTF-8 text"},
+        Refusal{"user_name_line_not_utf8",
+                {"--set"},
+                "\xff\xfe\n",
+                1,
+                "the user name cannot be used: it is not valid UTF-8 text"}),
     [](const testing::TestParamInfo<Refusal>& row) { return std::string(row.param.name); });
 
 TEST(OperatorToolSettings, CannotBeWrittenIsAnErrorNotASuccess) {

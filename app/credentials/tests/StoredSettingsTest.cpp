@@ -1,6 +1,8 @@
 // What the sign-in accepts for each kind of stored setting: nothing stored is this edition's empty
-// pair; a stored pair accepts exactly itself; anything unreadable refuses everything, says so once
-// on standard error and never falls back to the empty pair.
+// pair; a stored pair accepts exactly itself, whether viderur-operator, QSettings or a hand wrote
+// it; a broken value refuses everything, says so once on standard error and never falls back to
+// the empty pair. (A damaged file as a whole: DamagedSettingsTest.cpp.)
+#include "SettingsFixture.h"
 #include "credentials/CredentialsStore.h"
 #include "credentials/OperatorCredentials.h"
 
@@ -17,12 +19,11 @@
 #include <string>
 #include <vector>
 
+using credentials::CredentialsStore;
 using credentials::OperatorCredentials;
+using namespace settingsfixture;
 
 namespace {
-
-const std::string kUser = "Оператор";
-const std::string kPassword = "пароль Ёё №5 ;#=\"[x]\\ ";
 
 struct Attempt {
     std::string user;
@@ -38,27 +39,6 @@ struct Row {
     const char* faultyKey; // the setting the complaint names; nullptr when nothing is wrong
     std::vector<Attempt> attempts;
 };
-
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
-void Store(const QString& file, const std::string& user, const std::string& password) {
-    QSettings settings(file, QSettings::NativeFormat);
-    const auto error = credentials::StoreCredentials(settings, user, password);
-    ASSERT_FALSE(error.has_value()) << *error;
-}
-
-void Put(const QString& file, const char* key, const QVariant& value) {
-    QSettings settings(file, QSettings::NativeFormat);
-    settings.setValue(QString::fromLatin1(key), value);
-}
-
-void WriteRaw(const QString& file, const QByteArray& content) {
-    QFile out(file);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(content);
-}
 
 const char* kWellFormedHash = "$argon2id$v=19$m=65536,t=2,p=1$AAAAAAAAAAAAAAAAAAAAAA$"
                               "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA";
@@ -81,9 +61,8 @@ TEST_P(StoredSettingTable, AcceptsExactlyWhatIsStored) {
     const QString file = folder.filePath(QStringLiteral("viderur.conf"));
     row.store(file);
 
-    QSettings settings(file, QSettings::NativeFormat);
     std::ostringstream complaints;
-    const OperatorCredentials credentials(settings, complaints);
+    const OperatorCredentials credentials(CredentialsStore(file.toStdString()), complaints);
     for (const Attempt& attempt : row.attempts) {
         EXPECT_EQ(credentials.Accepts(attempt.user, attempt.password), attempt.accepted)
             << "user \"" << attempt.user << "\", password \"" << attempt.password << "\"";
@@ -110,10 +89,6 @@ INSTANTIATE_TEST_SUITE_P(
             [](const QString&) {},
             nullptr,
             {{"", "", true}, {" ", "", false}, {"", " ", false}, {"admin", "admin", false}}},
-        Row{"other_settings_only",
-            [](const QString& file) { Put(file, "Window/Geometry", QStringLiteral("1 2")); },
-            nullptr,
-            {{"", "", true}, {"a", "", false}}},
         Row{"empty_pair_stored",
             [](const QString& file) { Store(file, "", ""); },
             nullptr,
@@ -189,24 +164,37 @@ INSTANTIATE_TEST_SUITE_P(
                     .remove(QString::fromLatin1(credentials::kUserKey));
             },
             credentials::kUserKey, kAllRefused},
-        Row{"file_not_parsable",
+        Row{"user_name_with_a_line_break",
             [](const QString& file) {
-                WriteRaw(file, "[OperatorCredentials\nUser=\nPasswordHash=\n");
+                Store(file, kUser, kPassword);
+                Put(file, credentials::kUserKey, QStringLiteral("op\nerator"));
             },
-            credentials::kGroup, kAllRefused},
-        Row{"file_not_readable",
-            // A folder where the file belongs: unreadable even for root, unlike chmod 000.
-            [](const QString& file) { ASSERT_TRUE(QDir().mkpath(file)); }, credentials::kGroup,
-            kAllRefused}),
+            credentials::kUserKey, kAllRefused},
+        Row{"hash_of_the_issue_1_gib_4_passes",
+            [](const QString& file) {
+                Put(file, credentials::kUserKey, Q(kUser));
+                Put(file, credentials::kPasswordHashKey,
+                    QString::fromLatin1(kWellFormedHash)
+                        .replace(QStringLiteral("m=65536,t=2"), QStringLiteral("m=1048576,t=4")));
+            },
+            credentials::kPasswordHashKey, kAllRefused},
+        Row{"section_with_neither_value",
+            [](const QString& file) { WriteRaw(file, "[OperatorCredentials]\n"); },
+            credentials::kUserKey, kAllRefused},
+        Row{"written_by_hand",
+            // Comments, blank lines, blanks around "=", CR LF line ends, quotes and escapes, as
+            // QSettings reads them.
+            [](const QString& file) {
+                Store(file, kUser, kPassword);
+                const std::string hash = StoredHash(file);
+                WriteRaw(file, "; set by hand\r\n\r\n  [OperatorCredentials]  \r\n"
+                               "User = \"\\x41\\x20Z;\"\r\n"
+                               "\tPasswordHash =\t\"" +
+                                   QByteArray::fromStdString(hash) + "\"\t\r\n; end");
+            },
+            nullptr,
+            {{"A Z;", kPassword, true}, {"A Z", kPassword, false}, {kUser, kPassword, false}}}),
     [](const testing::TestParamInfo<Row>& row) { return std::string(row.param.name); });
-
-TEST(OperatorSettings, AreTheUsersOwnWithoutFallbacks) {
-    const auto settings = credentials::OpenSettings();
-    EXPECT_EQ(settings->organizationName(), QStringLiteral("viderur"));
-    EXPECT_EQ(settings->applicationName(), QStringLiteral("viderur"));
-    EXPECT_EQ(settings->scope(), QSettings::UserScope);
-    EXPECT_FALSE(settings->fallbacksEnabled());
-}
 
 TEST(StoredPassword, IsNeverInTheFile) {
     const QTemporaryDir folder;
@@ -223,13 +211,13 @@ TEST(StoredPassword, IsNeverInTheFile) {
 
 TEST(StoredPassword, TextsAFieldCannotHoldAreRefused) {
     const QTemporaryDir folder;
-    QSettings settings(folder.filePath(QStringLiteral("viderur.conf")), QSettings::NativeFormat);
+    const CredentialsStore store(folder.filePath(QStringLiteral("viderur.conf")).toStdString());
     for (const std::string& bad : {std::string("a\nb"), std::string("a\rb"), std::string("a\0b", 3),
                                    std::string("\xff\xfe")}) {
-        EXPECT_TRUE(credentials::StoreCredentials(settings, bad, "x").has_value());
-        EXPECT_TRUE(credentials::StoreCredentials(settings, "x", bad).has_value());
+        EXPECT_TRUE(store.Store(bad, "x").has_value());
+        EXPECT_TRUE(store.Store("x", bad).has_value());
     }
-    EXPECT_FALSE(settings.contains(QString::fromLatin1(credentials::kUserKey)));
+    EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("viderur.conf"))));
 }
 
 } // namespace

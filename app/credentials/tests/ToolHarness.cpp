@@ -1,6 +1,7 @@
 #include "ToolHarness.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -16,6 +17,17 @@ namespace tooltest {
 namespace {
 
 constexpr auto kPatience = std::chrono::seconds(20);
+constexpr uid_t kNobody = 65534;
+
+// In a child about to do the work: gives up root for good, or ends the child.
+void BecomeUnprivileged() {
+    if (geteuid() != 0) {
+        return;
+    }
+    if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) {
+        _exit(126);
+    }
+}
 
 [[noreturn]] void ExecTool(const std::string& configHome,
                            const std::vector<std::string>& arguments) {
@@ -62,8 +74,52 @@ bool Drain(int fd, std::string& into) {
 
 } // namespace
 
+bool CanRunUnprivileged() {
+    const auto seen = InChild(
+        As::Unprivileged,
+        [](int out, const void*) {
+            const char answer = geteuid() != 0 && setuid(0) != 0 ? 'y' : 'n';
+            (void)!write(out, &answer, 1);
+        },
+        nullptr);
+    return seen == "y";
+}
+
+std::optional<std::string> InChild(As as, void (*run)(int out, const void* context),
+                                   const void* context) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) {
+        return std::nullopt;
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipeEnds[0]);
+        if (as == As::Unprivileged) {
+            BecomeUnprivileged();
+        }
+        run(pipeEnds[1], context);
+        _exit(0);
+    }
+    close(pipeEnds[1]);
+    std::string seen;
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    bool open = true;
+    while (open && Remaining(deadline) > 0) {
+        pollfd fd{pipeEnds[0], POLLIN, 0};
+        if (poll(&fd, 1, Remaining(deadline)) > 0) {
+            open = Drain(pipeEnds[0], seen);
+        }
+    }
+    close(pipeEnds[0]);
+    const int status = Reap(child, open);
+    if (open || status != 0) {
+        return std::nullopt;
+    }
+    return seen;
+}
+
 Outcome RunTool(const std::string& configHome, const std::vector<std::string>& arguments,
-                const std::string& input) {
+                const std::string& input, As as) {
     int in[2];
     int out[2];
     int err[2];
@@ -77,6 +133,9 @@ Outcome RunTool(const std::string& configHome, const std::vector<std::string>& a
         dup2(err[1], STDERR_FILENO);
         for (const int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) {
             close(fd);
+        }
+        if (as == As::Unprivileged) {
+            BecomeUnprivileged();
         }
         ExecTool(configHome, arguments);
     }

@@ -2,6 +2,7 @@
 // input from a pipe, or on a pseudo-terminal where a person types line by line. POSIX only.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,9 +14,21 @@ struct Outcome {
     std::string err;
 };
 
+// Who runs the tool: the caller, or, when the caller is root, the unprivileged user "nobody"
+// (uid and gid 65534), for what root can do and others cannot.
+enum class As { Caller, Unprivileged };
+
+// Whether As::Unprivileged really runs without root's powers here.
+[[nodiscard]] bool CanRunUnprivileged();
+
+// Runs `run` in a child process as `as`, which writes what it saw to the given descriptor;
+// returns that, or nothing when the child did not finish within the harness's patience.
+[[nodiscard]] std::optional<std::string> InChild(As as, void (*run)(int out, const void* context),
+                                                 const void* context);
+
 // XDG_CONFIG_HOME and HOME are set to `configHome`.
 Outcome RunTool(const std::string& configHome, const std::vector<std::string>& arguments,
-                const std::string& input);
+                const std::string& input, As as = As::Caller);
 
 struct TerminalOutcome {
     int exitCode = -1;

@@ -1,16 +1,15 @@
 // viderur-operator: sets, shows and resets the user name and password that viderur's operator
 // sign-in accepts. It never prints the password or its hash.
 #include "Console.h"
+#include "Text.h"
 #include "credentials/CredentialsStore.h"
 #include "credentials/OperatorCredentials.h"
 
-#include <QCoreApplication>
-#include <QSettings>
-#include <QStringList>
-
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -32,7 +31,7 @@ std::string Usage() {
     return "Usage: viderur-operator --set [USER] | --show | --reset | --help";
 }
 
-std::string Help(const QSettings& settings) {
+std::string Help(const credentials::CredentialsStore& store) {
     return Usage() +
            "\n\n"
            "Sets the user name and password that viderur's operator sign-in accepts.\n\n"
@@ -47,7 +46,7 @@ std::string Help(const QSettings& settings) {
            "  --help        show this text.\n\n"
            "The password is kept only as a salted Argon2id hash, in the settings of the\n"
            "user running this tool:\n  " +
-           settings.fileName().toStdString() +
+           credentials::Printable(store.location()) +
            "\nRun it as the user who runs viderur. viderur reads the credentials when it starts:\n"
            "restart it after a change.";
 }
@@ -68,12 +67,16 @@ std::optional<std::string> Prompted(const char* prompt, bool hidden, const char*
     return std::nullopt;
 }
 
-int Set(QSettings& settings, std::optional<std::string> user) {
+int Set(const credentials::CredentialsStore& store, std::optional<std::string> user) {
     if (!user) {
         user = Prompted("User name: ", false, "user name");
         if (!user) {
             return kFailed;
         }
+    }
+    // Before the password is asked for, so that nobody types it twice for nothing.
+    if (const auto why = credentials::WhyNotTypeable(*user)) {
+        return Fail("the user name cannot be used: " + *why + "; nothing was changed");
     }
     const auto password = Prompted("Password: ", true, "password");
     if (!password) {
@@ -88,16 +91,16 @@ int Set(QSettings& settings, std::optional<std::string> user) {
             return Fail("the two passwords differ; nothing was changed");
         }
     }
-    if (const auto error = credentials::StoreCredentials(settings, *user, *password)) {
+    if (const auto error = store.Store(*user, *password)) {
         return Fail(*error);
     }
-    Say(stdout, "Operator credentials set for user name \"" + *user + "\" in " +
-                    settings.fileName().toStdString() + ".");
+    Say(stdout, "Operator credentials set for user name \"" + credentials::Printable(*user) +
+                    "\" in " + credentials::Printable(store.location()) + ".");
     return 0;
 }
 
-int Show(QSettings& settings) {
-    const credentials::LoadedCredentials loaded = credentials::ReadCredentials(settings);
+int Show(const credentials::CredentialsStore& store) {
+    const credentials::LoadedCredentials loaded = store.Read();
     if (loaded.problem) {
         return Fail(credentials::Describe(*loaded.problem));
     }
@@ -106,12 +109,12 @@ int Show(QSettings& settings) {
                     "an empty password.");
         return 0;
     }
-    Say(stdout, "Operator user name: \"" + loaded.stored->user + "\"");
+    Say(stdout, "Operator user name: \"" + credentials::Printable(loaded.stored->user) + "\"");
     return 0;
 }
 
-int Reset(QSettings& settings) {
-    if (const auto error = credentials::RemoveCredentials(settings)) {
+int Reset(const credentials::CredentialsStore& store) {
+    if (const auto error = store.Remove()) {
         return Fail(*error);
     }
     Say(stdout, "Operator credentials removed: the sign-in accepts an empty user name with an "
@@ -128,38 +131,37 @@ int Misused(const std::string& why) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    // Only for the arguments, which it decodes as the platform wants (UTF-16 on Windows).
-    const QCoreApplication application(argc, argv);
-    const QStringList arguments = QCoreApplication::arguments().mid(1);
-    const auto settings = credentials::OpenSettings();
+    // As bytes: a user name is checked to be UTF-8 before it is stored, never decoded on a guess.
+    const std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);
+    const auto store = credentials::CredentialsStore::UsersOwn();
 
-    if (arguments.isEmpty()) {
+    if (arguments.empty()) {
         return Misused("say what to do");
     }
-    const QString command = arguments.front();
+    const std::string& command = arguments.front();
     const auto extra = arguments.size() - 1;
-    if (command == QLatin1String("--help") || command == QLatin1String("-h")) {
-        Say(stdout, Help(*settings));
+    if (command == "--help" || command == "-h") {
+        Say(stdout, Help(store));
         return 0;
     }
-    if (command == QLatin1String("--set")) {
+    if (command == "--set") {
         if (extra > 1) {
             return Misused("--set takes at most one user name");
         }
         if (extra == 0) {
-            return Set(*settings, std::nullopt);
+            return Set(store, std::nullopt);
         }
-        if (arguments[1].startsWith(QLatin1String("--"))) {
+        if (arguments[1].starts_with("--")) {
             return Misused("a user name given on the command line cannot begin with --; leave it "
                            "out to be asked for it");
         }
-        return Set(*settings, arguments[1].toStdString());
+        return Set(store, arguments[1]);
     }
-    if (command == QLatin1String("--show") || command == QLatin1String("--reset")) {
+    if (command == "--show" || command == "--reset") {
         if (extra != 0) {
-            return Misused(command.toStdString() + " takes no arguments");
+            return Misused(command + " takes no arguments");
         }
-        return command == QLatin1String("--show") ? Show(*settings) : Reset(*settings);
+        return command == "--show" ? Show(store) : Reset(store);
     }
-    return Misused("unknown option " + command.toStdString());
+    return Misused("unknown option " + credentials::Printable(command));
 }

@@ -1,18 +1,15 @@
 // OperatorCredentials as this program keeps them: the operator's user name as text and the
-// password only as a salted Argon2id hash, in the user's own settings (QSettings, native format:
-// a configuration file on Linux, the registry on Windows). It answers the sign-in's question and
-// nothing more; writing the setting is viderur-operator's job (CredentialsStore.h).
+// password only as a salted Argon2id hash, in the user's own settings (CredentialsStore.h: a
+// settings file on Linux, the registry on Windows). It answers the sign-in's question and nothing
+// more; writing the setting is viderur-operator's job.
 #pragma once
 
 #include "exam/Credentials.h"
 
 #include <iostream>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-
-class QSettings;
 
 namespace credentials {
 
@@ -22,23 +19,21 @@ inline constexpr char kGroup[] = "OperatorCredentials";
 inline constexpr char kUserKey[] = "OperatorCredentials/User";
 inline constexpr char kPasswordHashKey[] = "OperatorCredentials/PasswordHash";
 
-// The user's own settings of the program. The organisation-wide and system-wide fallbacks are
-// off, so what the program reads is exactly what viderur-operator writes and removes.
-[[nodiscard]] std::unique_ptr<QSettings> OpenSettings();
-
 enum class SettingFault {
-    Unreadable, // the settings as a whole cannot be read or parsed
+    Damaged,    // the store cannot be read, or holds anything but a well-formed entry
     NotText,    // a value is stored, but not as text
-    Missing,    // one of the two values is stored without the other
+    Missing,    // one of the two values is not stored, while the group is
+    Untypeable, // the stored user name could never be typed into the sign-in
     BrokenHash, // the stored password hash is not an Argon2id hash this program can check
     TooCostly,  // an Argon2id hash whose limits would stall every sign-in
-    NoCrypto,   // libsodium cannot be initialised
+    NoCrypto,   // the Argon2id library cannot be initialised
 };
 
 struct SettingProblem {
     SettingFault fault;
     std::string key;      // the setting at fault, e.g. "OperatorCredentials/PasswordHash"
     std::string location; // the settings file, or the registry key on Windows
+    std::string detail;   // what exactly is wrong, where there is more to say
 };
 
 // One line, without a program-name prefix: what is wrong, where, and how to put it right.
@@ -49,22 +44,23 @@ struct StoredCredentials {
     std::string passwordHash;
 };
 
-// What the settings hold: nothing at all (this edition's empty pair), a usable pair, or a problem.
+// What the store holds: nothing at all (this edition's empty pair), a usable pair, or a problem.
 struct LoadedCredentials {
     std::optional<StoredCredentials> stored;
     std::optional<SettingProblem> problem;
 };
 
-[[nodiscard]] LoadedCredentials ReadCredentials(QSettings& settings);
+class CredentialsStore;
 
-// The program's Credentials. Reads the setting once, at construction; a broken setting is told
+// The program's Credentials. Reads the store once, at construction; a damaged setting is told
 // once on `complaints` and then refuses every sign-in, never falling back to the empty pair.
 // Accepts() with a stored pair costs one Argon2id verification (about 0.1 s), made whatever the
 // typed user name, so the time taken does not tell which of the two texts was wrong.
 class OperatorCredentials final : public exam::Credentials {
 public:
+    // From the user's own store.
     explicit OperatorCredentials(std::ostream& complaints = std::cerr);
-    OperatorCredentials(QSettings& settings, std::ostream& complaints);
+    OperatorCredentials(const CredentialsStore& store, std::ostream& complaints);
 
     [[nodiscard]] bool Accepts(std::string_view user, std::string_view password) const override;
 
