@@ -128,6 +128,21 @@ TEST_F(OperatorTool, OnATerminalTwoDifferentPasswordsChangeNothing) {
     EXPECT_FALSE(QFile::exists(File()));
 }
 
+// Ctrl+Z at the hidden prompt and then "fg": the prompt comes back, and what is typed then is
+// still not shown.
+TEST_F(OperatorTool, OnATerminalAStopAndContinueKeepsThePasswordHidden) {
+    const auto run = RunToolOnTerminal(Home(), {"--set", "op"},
+                                       {{"Password: ", "half\x1a", false},
+                                        {tooltest::kStopped, "", false},
+                                        {"Password: ", kPassword},
+                                        {"Repeat", kPassword}},
+                                       true);
+    ASSERT_EQ(run.exitCode, 0) << run.screen;
+    ExpectNotShown(run.screen, kPassword);
+    EXPECT_EQ(run.screen.find("half"), std::string::npos) << run.screen;
+    EXPECT_TRUE(ProgramAccepts("op", kPassword));
+}
+
 struct Refusal {
     const char* name;
     std::vector<std::string> arguments;

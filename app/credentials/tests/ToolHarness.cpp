@@ -6,6 +6,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -43,6 +44,39 @@ void BecomeUnprivileged() {
     argv.push_back(nullptr);
     execv(tool.c_str(), argv.data());
     _exit(127);
+}
+
+// The session leader on the terminal: runs the tool as a job of its own in the foreground, so
+// that Ctrl+Z really stops it (a stop of a group with no shell above it is ignored), and continues
+// it each time it stops.
+[[noreturn]] void JobControlShell(const std::string& configHome,
+                                  const std::vector<std::string>& arguments) {
+    signal(SIGTTOU, SIG_IGN);
+    const pid_t job = fork();
+    if (job == 0) {
+        setpgid(0, 0);
+        signal(SIGTTOU, SIG_DFL);
+        ExecTool(configHome, arguments);
+    }
+    setpgid(job, job);
+    tcsetpgrp(STDIN_FILENO, job);
+    for (;;) {
+        int status = 0;
+        if (waitpid(job, &status, WUNTRACED) < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            _exit(127);
+        }
+        if (WIFSTOPPED(status)) {
+            const std::string said = std::string("\r\n") + kStopped + "\r\n";
+            (void)!write(STDOUT_FILENO, said.data(), said.size());
+            tcsetpgrp(STDIN_FILENO, job);
+            kill(-job, SIGCONT);
+            continue;
+        }
+        _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128);
+    }
 }
 
 int Reap(pid_t child, bool kill) {
@@ -179,13 +213,16 @@ Outcome RunTool(const std::string& configHome, const std::vector<std::string>& a
 
 TerminalOutcome RunToolOnTerminal(const std::string& configHome,
                                   const std::vector<std::string>& arguments,
-                                  const std::vector<Exchange>& exchanges) {
+                                  const std::vector<Exchange>& exchanges, bool jobControl) {
     int terminal = -1;
     const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
     if (child < 0) {
         return {};
     }
     if (child == 0) {
+        if (jobControl) {
+            JobControlShell(configHome, arguments);
+        }
         ExecTool(configHome, arguments);
     }
     TerminalOutcome outcome;
@@ -198,7 +235,8 @@ TerminalOutcome RunToolOnTerminal(const std::string& configHome,
             const std::size_t at = outcome.screen.find(exchanges[next].prompt, seenUpTo);
             if (at != std::string::npos) {
                 seenUpTo = at + exchanges[next].prompt.size();
-                const std::string line = exchanges[next].typed + "\n";
+                const std::string line =
+                    exchanges[next].typed + (exchanges[next].enter ? "\n" : "");
                 if (write(terminal, line.data(), line.size()) < 0) {
                     break;
                 }

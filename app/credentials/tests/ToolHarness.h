@@ -1,5 +1,6 @@
 // Runs viderur-operator as a user would, with its settings in a private folder: with standard
-// input from a pipe, or on a pseudo-terminal where a person types line by line. POSIX only.
+// input from a pipe, or on a pseudo-terminal where a person types line by line, optionally under
+// a small job-control shell that lets it be stopped and continued. POSIX only.
 #pragma once
 
 #include <optional>
@@ -38,11 +39,17 @@ struct TerminalOutcome {
 // Each answer is typed after the terminal shows the matching prompt (a text it waits for).
 struct Exchange {
     std::string prompt;
-    std::string typed; // without the Enter, which is added
+    std::string typed; // control characters included: "\x1a" is Ctrl+Z
+    bool enter = true; // Enter typed after it
 };
+
+// With `jobControl`, the tool runs in its own foreground process group under a shell that, each
+// time the tool is stopped (Ctrl+Z), shows kStopped and continues it in the foreground, as "fg"
+// does.
+inline constexpr char kStopped[] = "[stopped; fg]";
 
 TerminalOutcome RunToolOnTerminal(const std::string& configHome,
                                   const std::vector<std::string>& arguments,
-                                  const std::vector<Exchange>& exchanges);
+                                  const std::vector<Exchange>& exchanges, bool jobControl = false);
 
 } // namespace tooltest
