@@ -4,12 +4,16 @@
 #
 #   tools/wine-tests.sh [CTEST ARGS...]      e.g. -L win32, or -R about
 #
+# VIDERUR_WINE_BUILD names another build folder of the mingw preset than build/mingw.
+#
 # Wine gets a fresh prefix in the desktop's scratch folder, with a virtual desktop of 1024 x 768
 # (without a window manager Wine waits 2 s each time a window is hidden), and its server is
 # stopped before the desktop goes. Exit status: 0 when everything passed.
 set -euo pipefail
 self="$(cd "$(dirname "$0")" && pwd)/$(basename "$0")"
 cd "$(dirname "$self")/.."
+build="${VIDERUR_WINE_BUILD:-build/mingw}"
+export VIDERUR_WINE_BUILD="$build"
 
 if [ "${1:-}" = "--on-desktop" ]; then
     shift
@@ -23,6 +27,12 @@ if [ "${1:-}" = "--on-desktop" ]; then
     timeout 180 wine wineboot -i >/dev/null 2>&1 || { echo "wine-tests: wineboot failed" >&2; exit 1; }
     timeout 60 wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null
     timeout 60 wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null
+    # The windows ask for the faces a Windows system has; here their metric-compatible stand-ins.
+    for face in "Courier New=Liberation Mono" "Times New Roman=Liberation Serif" \
+        "Arial=Liberation Sans" "MS Sans Serif=Liberation Sans"; do
+        timeout 60 wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "${face%%=*}" \
+            /d "${face#*=}" /f >/dev/null
+    done
     timeout 60 wineserver -w
     echo "wine-tests: Wine prefix ready in $((SECONDS - start)) s"
     # One server for all the test programs, so each starts in a fraction of a second, and the
@@ -32,14 +42,15 @@ if [ "${1:-}" = "--on-desktop" ]; then
     timeout 60 wine cmd /c exit >/dev/null 2>&1
     start=$SECONDS
     status=0
-    timeout 1200 ctest --preset mingw -j "$(($(nproc) < 4 ? $(nproc) : 4))" "$@" || status=$?
+    timeout 1200 ctest --test-dir "$build" --output-on-failure --timeout 600 \
+        -j "$(($(nproc) < 4 ? $(nproc) : 4))" "$@" || status=$?
     echo "wine-tests: tests ran in $((SECONDS - start)) s"
     exit "$status"
 fi
 
 start=$SECONDS
 # The cross build draws its bitmaps and synthesises its cues with native generators of its own.
-timeout 600 cmake --preset mingw >/dev/null
-timeout 1800 cmake --build --preset mingw
+timeout 600 cmake --preset mingw -B "$build" >/dev/null
+timeout 1800 cmake --build "$build"
 echo "wine-tests: configured and built in $((SECONDS - start)) s"
 exec bash tools/xdesktop.sh -- bash "$self" --on-desktop "$@"
