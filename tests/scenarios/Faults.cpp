@@ -87,7 +87,8 @@ int Signals(Desktop& desk, Report& r, const RunArgs& args) {
             Options o = args.options;
             const std::string name = std::string(sig == SIGTERM ? "SIGTERM" : "SIGINT") +
                                      " at stage " + std::to_string(stage);
-            o.outDir += "/" + std::string(sig == SIGTERM ? "term" : "int") + std::to_string(stage);
+            o.outDir += sig == SIGTERM ? "/term" : "/int";
+            o.outDir += std::to_string(stage);
             Viderur v(desk, r, o);
             if (!r.Check(v.Start(), name + ": the program starts"))
                 continue;
