@@ -165,7 +165,7 @@ TEST(StatementSet, NoThreeWordOpeningStartsMoreThanAFew) {
     for (const auto& [opening, places] : byOpening) {
         std::string where;
         for (const Place at : places)
-            where += " " + std::to_string(at.topic) + "." + std::to_string(at.slot);
+            where += ' ' + std::to_string(at.topic) + '.' + std::to_string(at.slot);
         EXPECT_LE(static_cast<int>(places.size()), OpeningLimit) << "one opening starts" << where;
     }
 }
