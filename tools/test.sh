@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets the machine up, builds everything and runs every test: the debug build, the sanitizer
-# build with the fuzzers, and the Windows layer cross-compiled and run under Wine.
+# build with the fuzzers, the release build with its package as the README installs it, and the
+# Windows layer cross-compiled and run under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
@@ -17,6 +18,10 @@ run ctest --preset dev -j "$jobs"
 run cmake --preset asan
 run cmake --build --preset asan -j "$jobs"
 run ctest --preset asan -j "$jobs"
+
+# The README's install build: the optimised build of everything, and its package.
+run cmake --preset release
+run cmake --build --preset release -j "$jobs" --target package
 
 run bash tools/wine-tests.sh
 run bash tools/package-test.sh
