@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QEvent>
 
 #include <cstdio>
 #include <cstdlib>
@@ -57,6 +58,42 @@ bool DisplayNamed() {
 #endif
 }
 
+// viderur-session, the session set aside for examinations, starts the program with
+// VIDERUR_SESSION=1. Nothing else is on its screen, so a minimised window would leave the examined
+// person an empty desktop; and the session tells the operator's end from every other by the status.
+bool InExaminationSession() {
+    return qgetenv("VIDERUR_SESSION") == "1";
+}
+
+// Tells the session to end instead of readying the next examination.
+constexpr int EndOfSessionStatus = 3;
+
+// Brings the window back whenever anything minimises it.
+class StayOnScreen final : public QObject {
+public:
+    explicit StayOnScreen(QWidget& window) : QObject(&window), window_(window) {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &window_ && event->type() == QEvent::WindowStateChange &&
+            window_.isMinimized())
+            // Queued, so the window system has finished minimising before it is undone.
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    window_.setWindowState((window_.windowState() & ~Qt::WindowMinimized) |
+                                           Qt::WindowActive);
+                },
+                Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    QWidget& window_;
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -88,6 +125,16 @@ int main(int argc, char** argv) {
     workstation::CloseOnTerminationSignals([&form] { form.close(); });
 #endif
 
+    const bool inSession = InExaminationSession();
+    if (inSession)
+        new StayOnScreen(form);
+
     form.showMaximized();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    // The subject's details are asked only after the operator has signed in, so a close there is
+    // the operator's.
+    if (inSession && status == 0 && form.examination().subjectEntry() &&
+        form.examination().stage() == exam::Stage::SubjectDetails)
+        return EndOfSessionStatus;
+    return status;
 }
