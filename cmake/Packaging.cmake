@@ -30,6 +30,15 @@ foreach(size IN ITEMS 16 32 48 64 128 256)
         RENAME viderur.png)
 endforeach()
 
+# --- the examination session ---------------------------------------------------------------
+# A session the display manager lists: openbox set up to offer nothing beside the program, which
+# the session starts again after each examination. The script finds the program beside itself
+# and openbox's configuration under ../share, so it works from any prefix.
+set(session_src "${PROJECT_SOURCE_DIR}/app/session")
+install(PROGRAMS "${session_src}/viderur-session" DESTINATION "${CMAKE_INSTALL_BINDIR}")
+install(FILES "${session_src}/openbox-rc.xml" DESTINATION "${CMAKE_INSTALL_DATADIR}/viderur/session")
+install(FILES "${session_src}/viderur.desktop" DESTINATION "${CMAKE_INSTALL_DATADIR}/xsessions")
+
 # --- man pages and the Debian documents, compressed as Debian wants them ----------------------
 
 # The package revision: bump it when only the packaging changes.
@@ -43,6 +52,7 @@ configure_file("${packaging_src}/changelog.Debian.in" "${packaging_out}/changelo
 set(compressed "")
 foreach(pair IN ITEMS "${packaging_src}/viderur.1|viderur.1"
                       "${packaging_src}/viderur-operator.1|viderur-operator.1"
+                      "${packaging_src}/viderur-session.1|viderur-session.1"
                       "${packaging_out}/changelog.Debian|changelog.Debian")
     string(REPLACE "|" ";" pair "${pair}")
     list(GET pair 0 source)
@@ -59,7 +69,7 @@ add_custom_target(viderur_packaging_files ALL DEPENDS ${compressed})
 add_dependencies(viderur_packaging_files viderur_assets)
 
 install(FILES "${packaging_out}/gz/viderur.1.gz" "${packaging_out}/gz/viderur-operator.1.gz"
-    DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+    "${packaging_out}/gz/viderur-session.1.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
 install(FILES "${packaging_src}/copyright" "${packaging_out}/gz/changelog.Debian.gz"
     DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/viderur")
 install(FILES "${packaging_src}/lintian-overrides"
@@ -91,7 +101,8 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The xcb platform plugin ships in libqt6gui6, which is linked; the cues need a sound server
 # (PulseAudio or PipeWire's PulseAudio service) to be heard.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2")
+# The examination session runs openbox and, to tell the operator why it stops, xmessage.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, openbox, x11-utils")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pulseaudio | pipewire-pulse")
 # CPack puts the summary above this as the first line.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION [[viderur administers a personality-accentuation questionnaire of 25 topics to

@@ -2,8 +2,8 @@
 # Builds the Debian package and treats it as a workstation would: checks it with lintian and its
 # desktop entry with desktop-file-validate, installs it on this machine with apt (which resolves
 # its dependencies), starts the installed program the way its desktop entry says on a private X
-# desktop, checks that its window shows, closes it and expects exit status 0, and removes the
-# package again. Installing needs root (or sudo without a password); without it, only the build
+# desktop, checks that its window shows, closes it and expects exit status 0, starts the
+# installed examination session on a bare desktop and stops it, and removes the package again. Installing needs root (or sudo without a password); without it, only the build
 # and the static checks run.
 #
 #   bash tools/package-test.sh       build dir build/pkg (VIDERUR_PKG_BUILD overrides it)
@@ -53,6 +53,51 @@ if [ "${1:-}" = "--on-desktop" ]; then
     status=0
     wait "$pid" || status=$?
     [ "$status" -eq 0 ] || { echo "exit status $status after $how; the program said:"; cat "$scratch/program.log"; }
+    exit "$status"
+fi
+
+# --- the installed examination session on a bare private desktop ---------------------------
+if [ "${1:-}" = "--in-session" ]; then
+    scratch=$2
+    # Everything the session starts inherits this mark, so what is left afterwards can be found.
+    mark="VIDERUR_PACKAGE_TEST_MARK=$$"
+    env "$mark" /usr/bin/viderur-session >"$scratch/session.log" 2>&1 &
+    session=$!
+    window=""
+    for _ in $(seq 200); do # 20 s at most
+        kill -0 "$session" 2>/dev/null || break
+        window=$(xwininfo -root -tree 2>/dev/null | grep -F "\"$title\"" | awk '{print $1; exit}' || true)
+        [ -n "$window" ] && xwininfo -id "$window" 2>/dev/null | grep -q 'Map State: IsViewable' && break
+        window=""
+        sleep 0.1
+    done
+    status=0
+    if [ -z "$window" ]; then
+        echo "the session showed no viewable window \"$title\""
+        status=1
+    elif ! xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; then
+        echo "the session runs no window manager"
+        status=1
+    else
+        echo "  the session shows \"$title\" under its own window manager"
+    fi
+    kill -TERM "$session" 2>/dev/null || true
+    for _ in $(seq 150); do # 15 s at most
+        kill -0 "$session" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$session" 2>/dev/null; then
+        echo "the session did not end within 15 s of SIGTERM"
+        kill -KILL "$session" 2>/dev/null || true
+        status=1
+    fi
+    wait "$session" 2>/dev/null || true
+    left=$(grep -lzxF "$mark" /proc/[0-9]*/environ 2>/dev/null || true)
+    if [ -n "$left" ]; then
+        echo "left running after the session ended: $left"
+        status=1
+    fi
+    [ "$status" -eq 0 ] || { echo "the session said:"; cat "$scratch/session.log"; }
     exit "$status"
 fi
 
@@ -117,19 +162,35 @@ grep -v 'running with root privileges' "$work/lintian.log" | sed 's/^/  /' || tr
 step "the desktop entry and the files in the package"
 mkdir "$work/root"
 dpkg-deb -x "$deb" "$work/root"
-if desktop-file-validate "$work/root/usr/share/applications/viderur.desktop"; then
-    pass "desktop-file-validate"
-else
-    fail "desktop-file-validate"
-fi
+for entry in applications/viderur.desktop xsessions/viderur.desktop; do
+    if desktop-file-validate "$work/root/usr/share/$entry"; then
+        pass "desktop-file-validate $entry"
+    else
+        fail "desktop-file-validate $entry"
+    fi
+done
 missing=""
-for f in usr/bin/viderur usr/bin/viderur-operator usr/share/man/man1/viderur.1.gz \
-    usr/share/man/man1/viderur-operator.1.gz usr/share/doc/viderur/copyright \
+for f in usr/bin/viderur usr/bin/viderur-operator usr/bin/viderur-session \
+    usr/share/man/man1/viderur.1.gz usr/share/man/man1/viderur-operator.1.gz \
+    usr/share/man/man1/viderur-session.1.gz usr/share/doc/viderur/copyright \
+    usr/share/xsessions/viderur.desktop usr/share/viderur/session/openbox-rc.xml \
     usr/share/icons/hicolor/{16x16,32x32,48x48,64x64,128x128,256x256}/apps/viderur.png; do
     [ -e "$work/root/$f" ] || missing="$missing $f"
 done
-[ -z "$missing" ] && pass "the package holds the program, the tool, man pages, copyright and icons" ||
+[ -z "$missing" ] && pass "the package holds the program, the tool, the session, man pages, copyright and icons" ||
     fail "missing from the package:$missing"
+if [ -x "$work/root/usr/bin/viderur-session" ] &&
+    grep -qx 'Exec=viderur-session' "$work/root/usr/share/xsessions/viderur.desktop"; then
+    pass "the session's entry starts the executable viderur-session"
+else
+    fail "the session's entry or its script"
+fi
+depends=$(dpkg-deb -f "$deb" Depends)
+if [[ ", $depends," == *", openbox"[,\ ]* && ", $depends," == *", x11-utils"[,\ ]* ]]; then
+    pass "the package depends on what the session runs (openbox, x11-utils)"
+else
+    fail "the package does not depend on openbox and x11-utils"
+fi
 
 if [ "$sudo" = "none" ]; then
     echo "== skipped installing and starting: this needs root or sudo without a password"
@@ -203,6 +264,17 @@ EOF
             fi
         done
     fi
+
+    step "starting the installed examination session on a bare X desktop"
+    mkdir -p "$work/session"
+    if timeout 60 bash "$source_dir/tools/xdesktop.sh" -- \
+        bash "$source_dir/tools/package-test.sh" --in-session "$work/session" \
+        >"$work/session/run.log" 2>&1; then
+        pass "installed viderur-session showed the program under its window manager and ended on SIGTERM with nothing left"
+    else
+        fail "installed viderur-session"
+    fi
+    sed 's/^/  /' "$work/session/run.log"
 fi
 
 step "removing the package"
