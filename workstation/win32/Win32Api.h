@@ -12,13 +12,13 @@
 namespace workstation {
 
 struct Win32Api {
-    HWND(WINAPI* FindWindowA)(LPCSTR className, LPCSTR windowName);
+    HWND(WINAPI* FindWindowW)(LPCWSTR className, LPCWSTR windowName);
     BOOL(WINAPI* ShowWindow)(HWND window, int command);
     int(WINAPI* GetSystemMetrics)(int index);
-    BOOL(WINAPI* SystemParametersInfoA)(UINT action, UINT param, PVOID data, UINT flags);
-    HKL(WINAPI* LoadKeyboardLayoutA)(LPCSTR id, UINT flags);
+    BOOL(WINAPI* SystemParametersInfoW)(UINT action, UINT param, PVOID data, UINT flags);
+    HKL(WINAPI* LoadKeyboardLayoutW)(LPCWSTR id, UINT flags);
     void(WINAPI* mouse_event)(DWORD flags, DWORD dx, DWORD dy, DWORD data, ULONG_PTR extra);
-    BOOL(WINAPI* PlaySoundA)(LPCSTR name, HMODULE module, DWORD flags);
+    BOOL(WINAPI* PlaySoundW)(LPCWSTR name, HMODULE module, DWORD flags);
 };
 
 // The real user32 and winmm functions.

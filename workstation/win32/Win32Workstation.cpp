@@ -6,9 +6,16 @@
 #include <mmsystem.h>
 
 #include <string>
+#include <string_view>
 
 namespace workstation {
 namespace {
+
+// The names the examination passes (cue resources, layout identifiers) are ASCII identifiers,
+// not texts: widened character for character for the W functions.
+std::wstring Identifier(std::string_view ascii) {
+    return {ascii.begin(), ascii.end()};
+}
 
 // No result of these calls is looked at: the examination goes on whatever the desktop does.
 class Win32Workstation final : public exam::Workstation {
@@ -18,17 +25,15 @@ public:
     void PlayCue(std::string_view name) override {
         // Without SND_NODEFAULT a missing cue gives the system's default sound, and without
         // SND_NOSTOP a cue still playing is cut off by this one.
-        const std::string resource(name);
-        api_.PlaySoundA(resource.c_str(), module_, SND_RESOURCE | SND_ASYNC);
+        api_.PlaySoundW(Identifier(name).c_str(), module_, SND_RESOURCE | SND_ASYNC);
     }
 
     void SwitchKeyboardLayout(std::string_view id) override {
-        const std::string layout(id);
-        api_.LoadKeyboardLayoutA(layout.c_str(), KLF_ACTIVATE);
+        api_.LoadKeyboardLayoutW(Identifier(id).c_str(), KLF_ACTIVATE);
     }
 
     void HideTaskbar() override {
-        HWND taskbar = api_.FindWindowA("Shell_TrayWnd", nullptr);
+        HWND taskbar = api_.FindWindowW(L"Shell_TrayWnd", nullptr);
         if (taskbar == nullptr)
             return;
         api_.ShowWindow(taskbar, SW_HIDE);
@@ -41,7 +46,7 @@ public:
         const int height = api_.GetSystemMetrics(SM_CYSCREEN);
         const int width = api_.GetSystemMetrics(SM_CXSCREEN);
         RECT whole{0, 0, width, height};
-        api_.SystemParametersInfoA(SPI_SETWORKAREA, 0, &whole, SPIF_SENDCHANGE);
+        api_.SystemParametersInfoW(SPI_SETWORKAREA, 0, &whole, SPIF_SENDCHANGE);
     }
 
     void MoveCursorTo(std::uint16_t x, std::uint16_t y) override {
@@ -61,8 +66,8 @@ private:
 
 const Win32Api& SystemWin32Api() {
     static const Win32Api api{
-        ::FindWindowA,         ::ShowWindow,  ::GetSystemMetrics, ::SystemParametersInfoA,
-        ::LoadKeyboardLayoutA, ::mouse_event, ::PlaySoundA,
+        ::FindWindowW,         ::ShowWindow,  ::GetSystemMetrics, ::SystemParametersInfoW,
+        ::LoadKeyboardLayoutW, ::mouse_event, ::PlaySoundW,
     };
     return api;
 }
@@ -73,7 +78,7 @@ std::unique_ptr<exam::Workstation> MakeWin32Workstation(const Win32Api& api, HMO
 
 std::unique_ptr<exam::Workstation> MakeWin32Workstation() {
     // The cues are resources of the program itself, not of whatever library this code ends up in.
-    return MakeWin32Workstation(SystemWin32Api(), ::GetModuleHandleA(nullptr));
+    return MakeWin32Workstation(SystemWin32Api(), ::GetModuleHandleW(nullptr));
 }
 
 } // namespace workstation

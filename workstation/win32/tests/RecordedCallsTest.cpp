@@ -25,8 +25,14 @@ Desk desk;
 HWND const TaskbarHandle = reinterpret_cast<HWND>(0x1234);
 HMODULE const ProgramModule = reinterpret_cast<HMODULE>(0x400000);
 
-std::string Text(LPCSTR s) {
-    return s == nullptr ? "null" : '"' + std::string(s) + '"';
+// The recorded names are ASCII, so they are narrowed back character for character.
+std::string Text(LPCWSTR s) {
+    if (s == nullptr)
+        return "null";
+    std::string narrow;
+    for (const wchar_t* c = s; *c != L'\0'; ++c)
+        narrow += *c < 0x80 ? static_cast<char>(*c) : '?';
+    return '"' + narrow + '"';
 }
 std::string Hex(unsigned long v) {
     char buffer[16];
@@ -34,8 +40,8 @@ std::string Hex(unsigned long v) {
     return buffer;
 }
 
-HWND WINAPI RecordFindWindowA(LPCSTR className, LPCSTR windowName) {
-    desk.calls.push_back("FindWindowA(" + Text(className) + "," + Text(windowName) + ")");
+HWND WINAPI RecordFindWindowW(LPCWSTR className, LPCWSTR windowName) {
+    desk.calls.push_back("FindWindowW(" + Text(className) + "," + Text(windowName) + ")");
     return desk.taskbar ? TaskbarHandle : nullptr;
 }
 BOOL WINAPI RecordShowWindow(HWND window, int command) {
@@ -48,19 +54,19 @@ int WINAPI RecordGetSystemMetrics(int index) {
     desk.calls.push_back("GetSystemMetrics(" + std::to_string(index) + ")");
     return index == 0 ? desk.width : index == 1 ? desk.height : 0;
 }
-BOOL WINAPI RecordSystemParametersInfoA(UINT action, UINT param, PVOID data, UINT flags) {
+BOOL WINAPI RecordSystemParametersInfoW(UINT action, UINT param, PVOID data, UINT flags) {
     std::string rect = "null";
     if (data != nullptr) {
         const RECT& r = *static_cast<const RECT*>(data);
         rect = "{" + std::to_string(r.left) + "," + std::to_string(r.top) + "," +
                std::to_string(r.right) + "," + std::to_string(r.bottom) + "}";
     }
-    desk.calls.push_back("SystemParametersInfoA(" + std::to_string(action) + "," +
+    desk.calls.push_back("SystemParametersInfoW(" + std::to_string(action) + "," +
                          std::to_string(param) + "," + rect + "," + std::to_string(flags) + ")");
     return TRUE;
 }
-HKL WINAPI RecordLoadKeyboardLayoutA(LPCSTR id, UINT flags) {
-    desk.calls.push_back("LoadKeyboardLayoutA(" + Text(id) + "," + std::to_string(flags) + ")");
+HKL WINAPI RecordLoadKeyboardLayoutW(LPCWSTR id, UINT flags) {
+    desk.calls.push_back("LoadKeyboardLayoutW(" + Text(id) + "," + std::to_string(flags) + ")");
     return nullptr;
 }
 void WINAPI RecordMouseEvent(DWORD flags, DWORD dx, DWORD dy, DWORD data, ULONG_PTR extra) {
@@ -68,16 +74,16 @@ void WINAPI RecordMouseEvent(DWORD flags, DWORD dx, DWORD dy, DWORD data, ULONG_
                          std::to_string(dy) + "," + std::to_string(data) + "," +
                          std::to_string(extra) + ")");
 }
-BOOL WINAPI RecordPlaySoundA(LPCSTR name, HMODULE module, DWORD flags) {
-    desk.calls.push_back("PlaySoundA(" + Text(name) + "," +
+BOOL WINAPI RecordPlaySoundW(LPCWSTR name, HMODULE module, DWORD flags) {
+    desk.calls.push_back("PlaySoundW(" + Text(name) + "," +
                          (module == ProgramModule ? "program" : "other") + "," + Hex(flags) + ")");
     return TRUE;
 }
 
-const Win32Api Recorders{RecordFindWindowA,         RecordShowWindow,
-                         RecordGetSystemMetrics,    RecordSystemParametersInfoA,
-                         RecordLoadKeyboardLayoutA, RecordMouseEvent,
-                         RecordPlaySoundA};
+const Win32Api Recorders{RecordFindWindowW,         RecordShowWindow,
+                         RecordGetSystemMetrics,    RecordSystemParametersInfoW,
+                         RecordLoadKeyboardLayoutW, RecordMouseEvent,
+                         RecordPlaySoundW};
 
 struct CallCase {
     const char* name;
@@ -106,51 +112,51 @@ const CallCase callCases[] = {
      768,
      true,
      [](exam::Workstation& w) { w.PlayCue("ID_start"); },
-     {R"(PlaySoundA("ID_start",program,0x40005))"}},
+     {R"(PlaySoundW("ID_start",program,0x40005))"}},
     {"FinishCue",
      1024,
      768,
      true,
      [](exam::Workstation& w) { w.PlayCue("ID_Finish"); },
-     {R"(PlaySoundA("ID_Finish",program,0x40005))"}},
+     {R"(PlaySoundW("ID_Finish",program,0x40005))"}},
     {"EnglishLayout",
      1024,
      768,
      true,
      [](exam::Workstation& w) { w.SwitchKeyboardLayout("00000409"); },
-     {R"(LoadKeyboardLayoutA("00000409",1))"}},
+     {R"(LoadKeyboardLayoutW("00000409",1))"}},
     {"RussianLayout",
      1024,
      768,
      true,
      [](exam::Workstation& w) { w.SwitchKeyboardLayout("00000419"); },
-     {R"(LoadKeyboardLayoutA("00000419",1))"}},
+     {R"(LoadKeyboardLayoutW("00000419",1))"}},
     {"NameNotTerminatedAfterView",
      1024,
      768,
      true,
      [](exam::Workstation& w) { w.SwitchKeyboardLayout(std::string_view("000004190", 8)); },
-     {R"(LoadKeyboardLayoutA("00000419",1))"}},
+     {R"(LoadKeyboardLayoutW("00000419",1))"}},
     {"HideTaskbarThenWholeScreen",
      1024,
      768,
      true,
      [](exam::Workstation& w) { w.HideTaskbar(); },
-     {R"(FindWindowA("Shell_TrayWnd",null))", "ShowWindow(taskbar,0)", "GetSystemMetrics(1)",
-      "GetSystemMetrics(0)", "SystemParametersInfoA(47,0,{0,0,1024,768},2)"}},
+     {R"(FindWindowW("Shell_TrayWnd",null))", "ShowWindow(taskbar,0)", "GetSystemMetrics(1)",
+      "GetSystemMetrics(0)", "SystemParametersInfoW(47,0,{0,0,1024,768},2)"}},
     {"NoTaskbarNothingElse",
      1024,
      768,
      false,
      [](exam::Workstation& w) { w.HideTaskbar(); },
-     {R"(FindWindowA("Shell_TrayWnd",null))"}},
+     {R"(FindWindowW("Shell_TrayWnd",null))"}},
     {"WorkAreaHeightFirst",
      1280,
      1024,
      false,
      [](exam::Workstation& w) { w.ExpandWorkArea(); },
      {"GetSystemMetrics(1)", "GetSystemMetrics(0)",
-      "SystemParametersInfoA(47,0,{0,0,1280,1024},2)"}},
+      "SystemParametersInfoW(47,0,{0,0,1280,1024},2)"}},
     {"CursorHalfWayRoundsToEven",
      1024,
      768,
@@ -189,8 +195,8 @@ TEST(RecordedCalls, ScreenSizeIsReadAfreshAtEachCall) {
     station->ExpandWorkArea();
     station->MoveCursorTo(1024, 768);
     ASSERT_EQ(desk.calls.size(), 9u);
-    EXPECT_EQ(desk.calls[2], "SystemParametersInfoA(47,0,{0,0,1024,768},2)");
-    EXPECT_EQ(desk.calls[5], "SystemParametersInfoA(47,0,{0,0,2048,1536},2)");
+    EXPECT_EQ(desk.calls[2], "SystemParametersInfoW(47,0,{0,0,1024,768},2)");
+    EXPECT_EQ(desk.calls[5], "SystemParametersInfoW(47,0,{0,0,2048,1536},2)");
     EXPECT_EQ(desk.calls[8], "mouse_event(0x8001,32768,32768,0,0)");
 }
 
