@@ -8,6 +8,7 @@
 #include "ui/Rules.h"
 #include "ui/VIDERURunit.h"
 #include "workstation/Factory.h"
+#include "workstation/SingleInstance.h"
 #ifndef _WIN32
 #include "workstation/Signals.h"
 #endif
@@ -106,6 +107,12 @@ int main(int argc, char** argv) {
     previousHandler = qInstallMessageHandler(StartupMessages);
     QApplication app(argc, argv);
     qInstallMessageHandler(previousHandler);
+    // A second start on a desktop that a running program holds changes nothing there.
+    if (!workstation::ClaimSingleInstance()) {
+        std::fputs("viderur: already running on this display for this user; it is left as it is\n",
+                   stderr);
+        return 2;
+    }
     // The name the platform shows for the program as a whole; the window keeps its own caption.
     QApplication::setApplicationName(QString::fromLatin1(ApplicationTitle));
     // Lets the desktop match the window to the program's menu entry and icon.
