@@ -8,7 +8,7 @@ namespace about::win32 {
 
 struct MenuApi {
     HMENU(WINAPI* GetSystemMenu)(HWND window, BOOL revert);
-    BOOL(WINAPI* InsertMenuA)(HMENU menu, UINT position, UINT flags, UINT_PTR id, LPCSTR text);
+    BOOL(WINAPI* InsertMenuW)(HMENU menu, UINT position, UINT flags, UINT_PTR id, LPCWSTR text);
 };
 
 const MenuApi& SystemMenuApi();

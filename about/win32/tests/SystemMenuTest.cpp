@@ -1,9 +1,11 @@
 // The system-menu entry on a plain Win32 window: what the two insertions pass (through
-// recorders), where the items land in the real menu and with what text, and the way a
-// WM_SYSCOMMAND with the entry's command reaches the window and still goes on to the default
-// handling.
+// recorders), where the items land in the real menu and with what text (read back through the
+// W functions, whatever the system's code page), and the way a WM_SYSCOMMAND with the entry's
+// command reaches the window and still goes on to the default handling.
 #include "Win32MenuApi.h"
 #include "about/Win32SystemMenu.h"
+#include "content/FormTexts.h"
+#include "win32/Controls.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +17,9 @@
 namespace about::win32 {
 namespace {
 
-// The entry's text as the user reads it, and as code page 1251 bytes.
-const wchar_t EntryWide[] = L"О программе";
-const std::string EntryBytes = "\xCE\x20\xEF\xF0\xEE\xE3\xF0\xE0\xEC\xEC\xE5";
+// The entry's text as the content has it (UTF-8), and as the W functions take it.
+const std::string EntryUtf8(FormTexts::AboutBox::AboutEntryText);
+const std::wstring EntryWide = ::win32::Wide(EntryUtf8);
 
 std::vector<std::string> calls;
 HMENU const MenuHandle = reinterpret_cast<HMENU>(0x5678);
@@ -28,25 +30,25 @@ HMENU WINAPI RecordGetSystemMenu(HWND window, BOOL revert) {
                     "," + std::to_string(revert) + ")");
     return MenuHandle;
 }
-BOOL WINAPI RecordInsertMenuA(HMENU menu, UINT position, UINT flags, UINT_PTR id, LPCSTR text) {
-    calls.push_back(std::string("InsertMenuA(") + (menu == MenuHandle ? "menu" : "other") + "," +
+BOOL WINAPI RecordInsertMenuW(HMENU menu, UINT position, UINT flags, UINT_PTR id, LPCWSTR text) {
+    calls.push_back(std::string("InsertMenuW(") + (menu == MenuHandle ? "menu" : "other") + "," +
                     std::to_string(position) + "," + std::to_string(flags) + "," +
                     std::to_string(id) + "," +
-                    (text == nullptr ? "null" : '"' + std::string(text) + '"') + ")");
+                    (text == nullptr ? "null" : '"' + ::win32::Utf8(text) + '"') + ")");
     return TRUE;
 }
 
 TEST(AboutEntry, InsertsSeparatorThenEntryPastTheEnd) {
     calls.clear();
-    AddAboutEntry(WindowHandle, MenuApi{RecordGetSystemMenu, RecordInsertMenuA});
+    AddAboutEntry(WindowHandle, MenuApi{RecordGetSystemMenu, RecordInsertMenuW});
     // MF_SEPARATOR 0x800 without MF_BYPOSITION; then MF_BYPOSITION 0x400 with MF_STRING 0.
     const std::vector<std::string> expected{
         "GetSystemMenu(window,0)",
-        R"(InsertMenuA(menu,65535,2048,1025,""))",
-        "InsertMenuA(menu,65535,1024,1025,\"" + EntryBytes + "\")",
+        R"(InsertMenuW(menu,65535,2048,1025,""))",
+        "InsertMenuW(menu,65535,1024,1025,\"" + EntryUtf8 + "\")",
     };
     EXPECT_EQ(calls, expected);
-    EXPECT_EQ(AboutEntryText(), EntryBytes);
+    EXPECT_EQ(AboutEntryText(), EntryWide);
 }
 
 struct CommandCase {
@@ -100,18 +102,19 @@ struct TestWindow {
     HWND handle = nullptr;
 };
 
-MENUITEMINFOA ItemAt(HMENU menu, int position, char* text, UINT capacity) {
-    MENUITEMINFOA info{};
+MENUITEMINFOW ItemAt(HMENU menu, int position, wchar_t* text, UINT capacity) {
+    MENUITEMINFOW info{};
     info.cbSize = sizeof info;
     info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_STRING;
     info.dwTypeData = text;
     info.cch = capacity;
-    EXPECT_TRUE(::GetMenuItemInfoA(menu, static_cast<UINT>(position), TRUE, &info)) << position;
+    EXPECT_TRUE(::GetMenuItemInfoW(menu, static_cast<UINT>(position), TRUE, &info)) << position;
     return info;
 }
 
+// Run under a Russian and under an English locale (ANSI code pages 1251 and 1252): the W calls
+// keep the text right under both.
 TEST(AboutEntry, RealSystemMenuEndsWithSeparatorAndEntry) {
-    ASSERT_EQ(::GetACP(), 1251u) << "the ANSI code page must be 1251 (LC_ALL=ru_RU.UTF-8 in Wine)";
     TestWindow window;
     ASSERT_NE(window.handle, nullptr);
     HMENU menu = ::GetSystemMenu(window.handle, FALSE);
@@ -124,20 +127,20 @@ TEST(AboutEntry, RealSystemMenuEndsWithSeparatorAndEntry) {
     ASSERT_EQ(::GetMenuItemCount(menu), before + 2);
     EXPECT_EQ(::GetMenuItemID(menu, before - 1), lastBefore) << "the standard entries moved";
 
-    char text[64] = {};
-    const MENUITEMINFOA separator = ItemAt(menu, before, text, sizeof text);
+    wchar_t text[64] = {};
+    const MENUITEMINFOW separator = ItemAt(menu, before, text, 64);
     EXPECT_TRUE(separator.fType & MFT_SEPARATOR);
     EXPECT_EQ(separator.wID, 1025u);
 
-    const MENUITEMINFOA entry = ItemAt(menu, before + 1, text, sizeof text);
+    const MENUITEMINFOW entry = ItemAt(menu, before + 1, text, 64);
     EXPECT_FALSE(entry.fType & MFT_SEPARATOR);
     EXPECT_EQ(entry.wID, 1025u);
-    EXPECT_EQ(std::string(text), EntryBytes);
 
-    // The same text read as the menu stores it: right only if the bytes were code page 1251.
+    // By position: the separator carries the same command value, so by command it would be
+    // the separator that is read.
     wchar_t wide[64] = {};
     EXPECT_GT(::GetMenuStringW(menu, static_cast<UINT>(before + 1), wide, 64, MF_BYPOSITION), 0);
-    EXPECT_EQ(std::wstring(wide), std::wstring(EntryWide));
+    EXPECT_EQ(std::wstring(wide), EntryWide) << "code page " << ::GetACP();
 }
 
 TEST(AboutEntry, SysCommandReachesTheWindowAndGoesOnToTheDefault) {

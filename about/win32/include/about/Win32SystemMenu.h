@@ -1,11 +1,11 @@
 // The Windows system-menu entry that opens the about window: the separator and the entry added
-// to the end of the main window's own system menu, and the test for the command the entry sends.
-// Plain Win32, no Qt: the main window's native-event hook calls these. Other platforms offer the
-// entry in a window menu of their own.
+// to the end of the main window's own system menu, and FormSysCommand, the main window's
+// handler of the command the entry sends. Plain Win32. Other platforms offer the entry in a
+// window menu of their own.
 #pragma once
 
 #include <cstdint>
-#include <string_view>
+#include <string>
 
 // The handle type as <windows.h> declares it, so this header does not have to include it.
 struct HWND__;
@@ -13,11 +13,13 @@ using HWND = HWND__*;
 
 namespace about::win32 {
 
+class TAboutBox;
+
 // The command value of both the separator and the entry.
 inline constexpr unsigned AboutCommandId = 1025;
 
-// The entry's text in code page 1251, the code page of the ANSI calls on a Russian system.
-std::string_view AboutEntryText();
+// The entry's text, as the W functions take it.
+[[nodiscard]] std::wstring AboutEntryText();
 
 // Appends a separator and the entry to the window's system menu; results are not looked at.
 void AddAboutEntry(HWND window);
@@ -27,5 +29,9 @@ void AddAboutEntry(HWND window);
 constexpr bool IsAboutCommand(std::uintptr_t wParam) {
     return wParam == AboutCommandId;
 }
+
+// The main window's handling of a system command before the default handling, which follows in
+// every case: the entry's command shows the about window (when there is one).
+void FormSysCommand(std::uintptr_t command, TAboutBox* box);
 
 } // namespace about::win32

@@ -1,0 +1,196 @@
+#include "about/Win32AboutBox.h"
+
+#include "forms/AboutForm.h"
+#include "win32/Controls.h"
+
+#include <windows.h>
+#include <windowsx.h>
+
+#include <utility>
+
+namespace about::win32 {
+
+using ::win32::Scaled;
+using ::win32::Wide;
+
+namespace {
+
+constexpr wchar_t ClassName[] = L"TAboutBox";
+// A dialog frame whose title bar has a close button only.
+constexpr DWORD Style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+constexpr DWORD ExtendedStyle = WS_EX_DLGMODALFRAME;
+
+TAboutBox* Self(HWND window) {
+    return reinterpret_cast<TAboutBox*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+}
+
+LRESULT CALLBACK BoxProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+void RegisterBoxClass() {
+    static const bool registered = [] {
+        const HINSTANCE instance = ::GetModuleHandleW(nullptr);
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = BoxProcedure;
+        wc.hInstance = instance;
+        wc.hIcon = static_cast<HICON>(::LoadImageW(instance, L"MAINICON", IMAGE_ICON, 32, 32, 0));
+        wc.hIconSm = static_cast<HICON>(::LoadImageW(instance, L"MAINICON", IMAGE_ICON, 16, 16, 0));
+        wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+        wc.hbrBackground = ::GetSysColorBrush(COLOR_BTNFACE);
+        wc.lpszClassName = ClassName;
+        return ::RegisterClassExW(&wc) != 0;
+    }();
+    (void)registered;
+}
+
+} // namespace
+
+// The window procedure: a dispatch table, one handler a message.
+struct TAboutBox::Messages {
+    static LRESULT Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message != WM_NCCREATE && Self(hwnd) == nullptr)
+            return ::DefWindowProcW(hwnd, message, wParam, lParam);
+        switch (message) {
+            HANDLE_MSG(hwnd, WM_NCCREATE, OnNCCreate);
+            HANDLE_MSG(hwnd, WM_CREATE, OnCreate);
+            HANDLE_MSG(hwnd, WM_COMMAND, OnCommand);
+            HANDLE_MSG(hwnd, WM_ACTIVATE, OnActivate);
+            HANDLE_MSG(hwnd, WM_CLOSE, OnClose);
+            HANDLE_MSG(hwnd, WM_NCDESTROY, OnNCDestroy);
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLORBTN:
+        case WM_DRAWITEM: {
+            std::intptr_t result = 0;
+            if (Self(hwnd)->controls_ &&
+                Self(hwnd)->controls_->HandleChildMessage(message, wParam, lParam, result))
+                return result;
+            break;
+        }
+        default:
+            break;
+        }
+        return ::DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+
+    static BOOL OnNCCreate(HWND hwnd, LPCREATESTRUCTW create) {
+        auto* self = static_cast<TAboutBox*>(create->lpCreateParams);
+        self->window_ = hwnd;
+        ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+        return FORWARD_WM_NCCREATE(hwnd, create, ::DefWindowProcW);
+    }
+
+    static BOOL OnCreate(HWND hwnd, LPCREATESTRUCTW) {
+        TAboutBox* self = Self(hwnd);
+        self->controls_ = std::make_unique<::win32::ControlSet>(forms::AboutForm(), hwnd);
+        self->controls_->BuildAll();
+        return TRUE;
+    }
+
+    static void OnCommand(HWND hwnd, int, HWND control, UINT code) {
+        TAboutBox* self = Self(hwnd);
+        if (code == BN_CLICKED && control != nullptr && control == self->Control("OKButton"))
+            self->OKButtonClick();
+    }
+
+    // Activated, the box has its one control, OK, focused, as a dialog has.
+    static void OnActivate(HWND hwnd, UINT state, HWND, BOOL minimised) {
+        if (state != WA_INACTIVE && !minimised)
+            ::SetFocus(Self(hwnd)->Control("OKButton"));
+    }
+
+    // The close box and Alt+F4 only hide it; it lives until the program ends.
+    static void OnClose(HWND hwnd) { ::ShowWindow(hwnd, SW_HIDE); }
+
+    static void OnNCDestroy(HWND hwnd) {
+        Self(hwnd)->window_ = nullptr;
+        ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+    }
+};
+
+namespace {
+LRESULT CALLBACK BoxProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return TAboutBox::Messages::Procedure(hwnd, message, wParam, lParam);
+}
+} // namespace
+
+TAboutBox::TAboutBox(std::function<void()> onOk, HWND owner) : onOk_(std::move(onOk)) {
+    RegisterBoxClass();
+    const forms::Window& form = forms::AboutForm();
+    RECT frame{0, 0, Scaled(form.clientWidth), Scaled(form.clientHeight)};
+    ::AdjustWindowRectEx(&frame, Style, FALSE, ExtendedStyle);
+    ::CreateWindowExW(ExtendedStyle, ClassName, Wide(form.caption).c_str(), Style, CW_USEDEFAULT,
+                      CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top, owner,
+                      nullptr, ::GetModuleHandleW(nullptr), this);
+}
+
+TAboutBox::~TAboutBox() {
+    if (window_ != nullptr)
+        ::DestroyWindow(window_);
+    controls_.reset();
+}
+
+HWND TAboutBox::Control(std::string_view name) const {
+    return controls_ ? controls_->Handle(name) : nullptr;
+}
+
+void TAboutBox::Centre() {
+    RECT frame{};
+    ::GetWindowRect(window_, &frame);
+    const int width = frame.right - frame.left;
+    const int height = frame.bottom - frame.top;
+    ::SetWindowPos(window_, nullptr, (::GetSystemMetrics(SM_CXSCREEN) - width) / 2,
+                   (::GetSystemMetrics(SM_CYSCREEN) - height) / 2, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TAboutBox::ShowModeless() {
+    if (window_ == nullptr)
+        return;
+    if (!::IsWindowVisible(window_)) {
+        Centre();
+        enterPressed_ = false;
+        ::ShowWindow(window_, SW_SHOW);
+    }
+    ::SetWindowPos(window_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    ::SetActiveWindow(window_);
+    ::SetFocus(Control("OKButton"));
+}
+
+void TAboutBox::OKButtonClick() {
+    ::ShowWindow(window_, SW_HIDE);
+    if (onOk_)
+        onOk_();
+}
+
+bool TAboutBox::PreviewMessage(tagMSG& message) {
+    MSG& msg = message;
+    if (window_ == nullptr || (msg.hwnd != window_ && !::IsChild(window_, msg.hwnd)))
+        return false;
+    const auto key = static_cast<int>(msg.wParam);
+    switch (msg.message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+        if (key == VK_RETURN) {
+            if ((msg.lParam & (LPARAM{1} << 30)) == 0)
+                enterPressed_ = true;
+            return true;
+        }
+        // Esc does nothing (there is no cancel button), and Tab has nowhere else to go.
+        return key == VK_ESCAPE || key == VK_TAB;
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+        if (key == VK_RETURN) {
+            if (enterPressed_) {
+                enterPressed_ = false;
+                OKButtonClick();
+            }
+            return true;
+        }
+        return key == VK_ESCAPE || key == VK_TAB;
+    default:
+        return false;
+    }
+}
+
+} // namespace about::win32

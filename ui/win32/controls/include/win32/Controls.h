@@ -1,0 +1,160 @@
+// The control kinds of the window descriptions (forms/) as plain Win32 windows, and the set that
+// builds a window's controls by walking its description and then owns what they share: their
+// fonts, the brushes of their colours, their design names. Both Win32 windows (TForm1 and
+// TAboutBox) are made with it. It draws and places; it knows nothing of the examination.
+// Every text crosses into Win32 here, through Wide(); every design pixel through Scaled().
+#pragma once
+
+#include "forms/Form.h"
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The handle types as <windows.h> declares them, so this header does not have to include it.
+struct HWND__;
+using HWND = HWND__*;
+struct HFONT__;
+using HFONT = HFONT__*;
+struct HBRUSH__;
+using HBRUSH = HBRUSH__*;
+struct HDC__;
+using HDC = HDC__*;
+
+namespace win32 {
+
+// UTF-8 (every text of content/ and forms/) to UTF-16 for the W functions, and back for what
+// the user typed. Malformed input gives U+FFFD, never a failure.
+[[nodiscard]] std::wstring Wide(std::string_view utf8);
+[[nodiscard]] std::string Utf8(std::wstring_view wide);
+
+// The one conversion from the design's pixels (96 dpi) to the screen's.
+[[nodiscard]] int Scaled(int designPixels);
+
+// A window's design name, as a window property that other processes can read too: a global
+// atom named after the control, under this property name.
+inline constexpr wchar_t NameProperty[] = L"viderur.name";
+// A checkbox picture's Tag (and the main window's Stage), mirrored into this property.
+inline constexpr wchar_t TagProperty[] = L"viderur.Tag";
+
+// The class names of the kinds that are windows of this program's own.
+inline constexpr wchar_t PanelClass[] = L"ViderurPanel";
+inline constexpr wchar_t GroupBoxClass[] = L"ViderurGroupBox";
+inline constexpr wchar_t LabelClass[] = L"ViderurLabel";
+inline constexpr wchar_t CheckBoxPictureClass[] = L"ViderurCheckBoxPicture";
+inline constexpr wchar_t PictureClass[] = L"ViderurPicture";
+inline constexpr wchar_t RuleClass[] = L"ViderurRule";
+
+// The Win32 class a control of that kind is made of.
+[[nodiscard]] std::wstring_view ClassOf(forms::Kind kind);
+
+// The design name of a control window, or empty.
+[[nodiscard]] std::string NameOf(HWND window);
+
+// Checkbox pictures: the state lives in the window, as the Tag; the picture is the named
+// bitmap of the program's resources, loaded afresh at every call (a missing one draws nothing).
+[[nodiscard]] int Tag(HWND picture);
+void SetTag(HWND picture, int tag);
+void SetPicture(HWND picture, std::string_view resourceName);
+// The resource name of the picture it shows, empty before the first.
+[[nodiscard]] std::string PictureOf(HWND picture);
+
+// Labels that show lines broken by the caller (the statement rows): each line drawn from the
+// top, one font height apart. An empty list goes back to the label's own drawing of its text.
+void SetLines(HWND label, std::vector<std::wstring> lines);
+[[nodiscard]] std::vector<std::wstring> LinesOf(HWND label);
+
+// Widths in whole pixels of texts drawn with a control's font.
+class TextMeasure {
+public:
+    explicit TextMeasure(HWND control);
+    ~TextMeasure();
+    TextMeasure(const TextMeasure&) = delete;
+    TextMeasure& operator=(const TextMeasure&) = delete;
+
+    [[nodiscard]] int Width(std::string_view utf8) const;
+    // The height of one line of the font.
+    [[nodiscard]] int LineHeight() const;
+
+private:
+    HWND window_;
+    HDC dc_;
+    void* previous_;
+};
+
+class ControlSet {
+public:
+    // Builds nothing yet; `host` is the window the description's top-level controls go in.
+    ControlSet(const forms::Window& window, HWND host);
+    ~ControlSet();
+    ControlSet(const ControlSet&) = delete;
+    ControlSet& operator=(const ControlSet&) = delete;
+
+    // Creates every control of the description, in its order (each later one above the earlier
+    // ones among its siblings), placed for the host's present client size.
+    void BuildAll();
+    // One more control, not in the description (a statement row); its names are copied.
+    HWND Add(const forms::Control& control);
+    // Makes a control afresh with some more options (a memo whose alignment changes: the
+    // system fixes it at creation); the new window takes the old one's place, text and name.
+    HWND Recreate(std::string_view name, forms::Option more);
+
+    [[nodiscard]] HWND Handle(std::string_view name) const;
+    // The control's record as built, or null for a window that is not one of the set's.
+    [[nodiscard]] const forms::Control* Description(HWND control) const;
+    [[nodiscard]] const forms::Control* Description(std::string_view name) const;
+    // The command identifier the control's notifications carry.
+    [[nodiscard]] int IdOf(std::string_view name) const;
+    [[nodiscard]] std::string NameOfId(int id) const;
+
+    // The colours and the font as they stand now, the parent's where the control takes it.
+    [[nodiscard]] unsigned long ColourOf(std::string_view name) const;
+    [[nodiscard]] unsigned long TextColourOf(std::string_view name) const;
+    [[nodiscard]] HFONT FontOf(std::string_view name) const;
+
+    // Run-time changes; the control and everything that takes its colour are drawn again.
+    void SetColour(std::string_view name, forms::Colour colour);
+    void SetTextColour(std::string_view name, forms::Colour colour);
+    void SetFont(std::string_view name, const forms::Font& font);
+
+    // Aligned controls follow their parent's size: call when the host's client area changes.
+    void Layout();
+
+    // The part of a parent's window procedure that serves its children: their colours
+    // (WM_CTLCOLOR*) and the drawing of buttons with pictures (WM_DRAWITEM). True when the
+    // message was one of these; `result` is then the procedure's answer.
+    bool HandleChildMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam,
+                            std::intptr_t& result);
+
+    [[nodiscard]] const forms::Window& window() const { return window_; }
+
+private:
+    struct Entry;
+    Entry* Find(std::string_view name);
+    [[nodiscard]] const Entry* Find(std::string_view name) const;
+    [[nodiscard]] const Entry* Find(HWND window) const;
+    HWND Create(Entry& entry);
+    [[nodiscard]] HWND ParentHandle(const Entry& entry) const;
+    [[nodiscard]] unsigned long Resolve(const Entry& entry, bool text) const;
+    [[nodiscard]] forms::Font ResolveFont(const Entry& entry) const;
+    HFONT FontFor(const forms::Font& font, forms::Kind kind) const;
+    HBRUSH BrushFor(unsigned long colour) const;
+    void DrawBitBtn(const Entry& entry, const void* drawItem) const;
+
+    const forms::Window& window_;
+    HWND host_;
+    std::deque<Entry> entries_;
+    std::map<std::string, Entry*, std::less<>> byName_;
+    std::map<HWND, Entry*> byHandle_;
+    int nextId_ = 100;
+
+    struct Owned;
+    std::unique_ptr<Owned> owned_; // fonts and brushes, made on first use
+};
+
+} // namespace win32

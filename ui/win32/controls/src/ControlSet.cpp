@@ -1,0 +1,590 @@
+#include "Gdi.h"
+#include "Widgets.h"
+#include "win32/Controls.h"
+
+#include <commctrl.h>
+#include <windowsx.h>
+
+#include <compare>
+
+namespace win32 {
+
+struct ControlSet::Entry {
+    // Its string views point at the strings below, which the entry owns.
+    forms::Control control{};
+    std::string name, parent, text, picture, hint, face;
+    HWND handle = nullptr;
+    int id = 0;
+    std::optional<forms::Colour> colour;
+    std::optional<forms::Colour> textColour;
+    std::optional<forms::Font> font;
+    std::string fontFace;
+    Bitmap glyph; // BitBtn: the strip of the enabled and the disabled image
+    ATOM atom = 0;
+};
+
+struct ControlSet::Owned {
+    struct FontKey {
+        std::wstring face;
+        int pixels;
+        bool bold;
+        BYTE charset;
+        auto operator<=>(const FontKey&) const = default;
+    };
+    std::map<FontKey, Font> fonts;
+    std::map<COLORREF, GdiObject<HBRUSH>> brushes;
+    HWND tooltip = nullptr;
+};
+
+namespace {
+
+int SystemIndex(forms::SystemColour colour) {
+    switch (colour) {
+    case forms::SystemColour::WindowText:
+        return COLOR_WINDOWTEXT;
+    case forms::SystemColour::Window:
+        return COLOR_WINDOW;
+    case forms::SystemColour::ButtonFace:
+        return COLOR_BTNFACE;
+    case forms::SystemColour::Highlight:
+        return COLOR_BTNHIGHLIGHT;
+    }
+    return COLOR_BTNFACE;
+}
+
+bool IsOwnClass(forms::Kind kind) {
+    switch (kind) {
+    case forms::Kind::Panel:
+    case forms::Kind::GroupBox:
+    case forms::Kind::Label:
+    case forms::Kind::ShadowLabel:
+    case forms::Kind::CheckBoxPicture:
+    case forms::Kind::Picture:
+    case forms::Kind::Rule:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A memo's lines are separated by CR LF in the system's edit control.
+std::wstring ForEditControl(std::wstring text) {
+    std::wstring out;
+    out.reserve(text.size());
+    for (wchar_t c : text) {
+        if (c == L'\n')
+            out += L'\r';
+        out += c;
+    }
+    return out;
+}
+
+std::wstring WindowText(HWND window) {
+    std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        ::GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+} // namespace
+
+COLORREF ColourRef(const forms::Colour& colour) {
+    if (colour.source == forms::Colour::Source::Rgb)
+        return RGB(colour.red, colour.green, colour.blue);
+    return ::GetSysColor(SystemIndex(colour.system));
+}
+
+std::wstring_view ClassOf(forms::Kind kind) {
+    switch (kind) {
+    case forms::Kind::Panel:
+        return PanelClass;
+    case forms::Kind::GroupBox:
+        return GroupBoxClass;
+    case forms::Kind::Edit:
+    case forms::Kind::Memo:
+    case forms::Kind::PromptLine:
+        return L"Edit";
+    case forms::Kind::Label:
+    case forms::Kind::ShadowLabel:
+        return LabelClass;
+    case forms::Kind::BitBtn:
+    case forms::Kind::Button:
+        return L"Button";
+    case forms::Kind::CheckBoxPicture:
+        return CheckBoxPictureClass;
+    case forms::Kind::Picture:
+        return PictureClass;
+    case forms::Kind::Rule:
+        return RuleClass;
+    case forms::Kind::StatusBar:
+        return STATUSCLASSNAMEW;
+    }
+    return LabelClass;
+}
+
+std::string NameOf(HWND window) {
+    const auto atom =
+        static_cast<ATOM>(reinterpret_cast<UINT_PTR>(::GetPropW(window, NameProperty)));
+    if (atom == 0)
+        return {};
+    wchar_t name[256] = {};
+    const UINT length = ::GlobalGetAtomNameW(atom, name, 256);
+    return Utf8(std::wstring_view(name, length));
+}
+
+// ---- TextMeasure
+
+TextMeasure::TextMeasure(HWND control)
+    : window_(control), dc_(::GetDC(control)),
+      previous_(::SelectObject(
+          dc_, reinterpret_cast<HGDIOBJ>(::SendMessageW(control, WM_GETFONT, 0, 0)))) {}
+
+TextMeasure::~TextMeasure() {
+    if (previous_ != nullptr)
+        ::SelectObject(dc_, static_cast<HGDIOBJ>(previous_));
+    ::ReleaseDC(window_, dc_);
+}
+
+int TextMeasure::Width(std::string_view utf8) const {
+    const std::wstring text = Wide(utf8);
+    SIZE size{};
+    ::GetTextExtentPoint32W(dc_, text.c_str(), static_cast<int>(text.size()), &size);
+    return size.cx;
+}
+
+int TextMeasure::LineHeight() const {
+    TEXTMETRICW metrics{};
+    ::GetTextMetricsW(dc_, &metrics);
+    return metrics.tmHeight;
+}
+
+// ---- ControlSet
+
+ControlSet::ControlSet(const forms::Window& window, HWND host)
+    : window_(window), host_(host), owned_(std::make_unique<Owned>()) {
+    RegisterWidgetClasses();
+}
+
+ControlSet::~ControlSet() {
+    // The controls normally went with their host; any still here go before their fonts.
+    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
+        if (it->handle != nullptr && ::IsWindow(it->handle))
+            ::DestroyWindow(it->handle);
+        if (it->atom != 0)
+            ::GlobalDeleteAtom(it->atom);
+    }
+    if (owned_->tooltip != nullptr && ::IsWindow(owned_->tooltip))
+        ::DestroyWindow(owned_->tooltip);
+}
+
+void ControlSet::BuildAll() {
+    for (const forms::Control& control : window_.controls)
+        Add(control);
+}
+
+HWND ControlSet::Add(const forms::Control& control) {
+    Entry& e = entries_.emplace_back();
+    e.control = control;
+    e.name = control.name;
+    e.parent = control.parent;
+    e.text = control.text;
+    e.picture = control.picture;
+    e.hint = control.hint;
+    e.face = control.font.face;
+    e.control.name = e.name;
+    e.control.parent = e.parent;
+    e.control.text = e.text;
+    e.control.picture = e.picture;
+    e.control.hint = e.hint;
+    e.control.font.face = e.face;
+    e.id = nextId_++;
+    e.atom = ::GlobalAddAtomW(Wide(e.name).c_str());
+    byName_[e.name] = &e;
+    return Create(e);
+}
+
+HWND ControlSet::Create(Entry& e) {
+    const forms::Control& c = e.control;
+    const HWND parent = ParentHandle(e);
+    RECT area{};
+    ::GetClientRect(parent, &area);
+    forms::Control scaled = c;
+    scaled.rect = {Scaled(c.rect.left), Scaled(c.rect.top), Scaled(c.rect.width),
+                   Scaled(c.rect.height)};
+    const forms::Rect r = forms::Placed(scaled, area.right, area.bottom);
+
+    DWORD style = WS_CHILD | WS_CLIPSIBLINGS | (c.visible ? WS_VISIBLE : 0U);
+    DWORD extended = 0;
+    std::wstring text = Wide(c.text);
+    switch (c.kind) {
+    case forms::Kind::Panel:
+    case forms::Kind::GroupBox:
+        style |= WS_CLIPCHILDREN;
+        extended |= WS_EX_CONTROLPARENT;
+        break;
+    case forms::Kind::Edit:
+        style |= WS_TABSTOP | ES_AUTOHSCROLL | (c.Has(forms::PasswordStars) ? ES_PASSWORD : 0U);
+        extended |= WS_EX_CLIENTEDGE;
+        break;
+    case forms::Kind::Memo:
+        style |= WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL;
+        style |= c.Has(forms::ReadOnly) ? ES_READONLY : 0U;
+        style |= c.Has(forms::VerticalScrollBar) ? WS_VSCROLL : 0U;
+        style |= c.Has(forms::Centred) ? ES_CENTER : ES_LEFT;
+        extended |= WS_EX_CLIENTEDGE;
+        text = ForEditControl(std::move(text));
+        break;
+    case forms::Kind::PromptLine:
+        style |= WS_TABSTOP | ES_AUTOHSCROLL;
+        style |= c.Has(forms::ReadOnly) ? ES_READONLY : 0U;
+        style |= c.Has(forms::Centred) ? ES_CENTER : ES_LEFT;
+        extended |= c.Has(forms::Borderless) ? 0U : WS_EX_CLIENTEDGE;
+        break;
+    case forms::Kind::BitBtn:
+        style |= WS_TABSTOP | BS_OWNERDRAW;
+        break;
+    case forms::Kind::Button:
+        style |= WS_TABSTOP | (c.Has(forms::DefaultButton) ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+        break;
+    case forms::Kind::StatusBar:
+        // Placed by the set like every aligned control, and no size grip.
+        style |= CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER;
+        text.clear();
+        break;
+    default:
+        break;
+    }
+
+    Widget* widget = nullptr;
+    if (IsOwnClass(c.kind)) {
+        widget = new Widget;
+        widget->set = this;
+        widget->kind = c.kind;
+        widget->name = e.name;
+    }
+    const std::wstring className(ClassOf(c.kind));
+    e.handle = ::CreateWindowExW(
+        extended, className.c_str(), text.c_str(), style, r.left, r.top, r.width, r.height, parent,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(e.id)), ::GetModuleHandleW(nullptr), widget);
+    if (e.handle == nullptr) {
+        if (widget != nullptr && widget->window == nullptr)
+            delete widget; // never reached its window, which would have freed it
+        return nullptr;
+    }
+    byHandle_[e.handle] = &e;
+    ::SetPropW(e.handle, NameProperty,
+               reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(e.atom))); // NOLINT
+    // Each later one above the earlier ones: the system puts a new child at the bottom.
+    ::SetWindowPos(e.handle, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SetWindowFont(e.handle, FontFor(ResolveFont(e), c.kind), FALSE);
+
+    switch (c.kind) {
+    case forms::Kind::Edit:
+        if (c.Has(forms::PasswordStars))
+            Edit_SetPasswordChar(e.handle, L'*');
+        break;
+    case forms::Kind::StatusBar: {
+        int whole = -1;
+        ::SendMessageW(e.handle, SB_SETPARTS, 1, reinterpret_cast<LPARAM>(&whole));
+        // A leading tab is the status bar's own mark for a centred text.
+        const std::wstring centred = L"\t" + Wide(c.text);
+        ::SendMessageW(e.handle, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(centred.c_str()));
+        break;
+    }
+    case forms::Kind::CheckBoxPicture:
+        SetTag(e.handle, c.spacing);
+        break;
+    case forms::Kind::BitBtn:
+        if (!c.picture.empty())
+            e.glyph.reset(::LoadBitmapW(::GetModuleHandleW(nullptr), Wide(c.picture).c_str()));
+        break;
+    case forms::Kind::Picture:
+        widget->icon.reset(
+            static_cast<HICON>(::LoadImageW(::GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON,
+                                            Scaled(32), Scaled(32), LR_DEFAULTCOLOR)));
+        break;
+    default:
+        break;
+    }
+
+    if (!c.hint.empty()) {
+        if (owned_->tooltip == nullptr)
+            owned_->tooltip = ::CreateWindowExW(
+                WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, host_, nullptr,
+                ::GetModuleHandleW(nullptr), nullptr);
+        std::wstring hint = Wide(c.hint);
+        TOOLINFOW tool{};
+        tool.cbSize = TTTOOLINFOW_V2_SIZE;
+        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        tool.hwnd = parent;
+        tool.uId = reinterpret_cast<UINT_PTR>(e.handle);
+        tool.lpszText = hint.data();
+        ::SendMessageW(owned_->tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+    return e.handle;
+}
+
+HWND ControlSet::Recreate(std::string_view name, forms::Option more) {
+    Entry* e = Find(name);
+    if (e == nullptr || e->handle == nullptr)
+        return nullptr;
+    const HWND old = e->handle;
+    const std::wstring text = WindowText(old);
+    e->control.options = e->control.options | more;
+    e->control.visible = (::GetWindowLongW(old, GWL_STYLE) & WS_VISIBLE) != 0;
+    byHandle_.erase(old);
+    Create(*e);
+    // Where the old one stood among its siblings.
+    ::SetWindowPos(e->handle, old, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    RECT placed{};
+    ::GetWindowRect(old, &placed);
+    ::MapWindowPoints(nullptr, ::GetParent(old), reinterpret_cast<POINT*>(&placed), 2);
+    ::MoveWindow(e->handle, placed.left, placed.top, placed.right - placed.left,
+                 placed.bottom - placed.top, FALSE);
+    ::SetWindowTextW(e->handle, text.c_str());
+    ::DestroyWindow(old);
+    return e->handle;
+}
+
+HWND ControlSet::ParentHandle(const Entry& e) const {
+    if (e.parent == window_.name)
+        return host_;
+    const Entry* parent = Find(e.parent);
+    return parent == nullptr ? host_ : parent->handle;
+}
+
+ControlSet::Entry* ControlSet::Find(std::string_view name) {
+    const auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : it->second;
+}
+
+const ControlSet::Entry* ControlSet::Find(std::string_view name) const {
+    const auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : it->second;
+}
+
+const ControlSet::Entry* ControlSet::Find(HWND window) const {
+    const auto it = byHandle_.find(window);
+    return it == byHandle_.end() ? nullptr : it->second;
+}
+
+HWND ControlSet::Handle(std::string_view name) const {
+    const Entry* e = Find(name);
+    return e == nullptr ? nullptr : e->handle;
+}
+
+const forms::Control* ControlSet::Description(HWND control) const {
+    const Entry* e = Find(control);
+    return e == nullptr ? nullptr : &e->control;
+}
+
+const forms::Control* ControlSet::Description(std::string_view name) const {
+    const Entry* e = Find(name);
+    return e == nullptr ? nullptr : &e->control;
+}
+
+int ControlSet::IdOf(std::string_view name) const {
+    const Entry* e = Find(name);
+    return e == nullptr ? 0 : e->id;
+}
+
+std::string ControlSet::NameOfId(int id) const {
+    for (const Entry& e : entries_)
+        if (e.id == id)
+            return e.name;
+    return {};
+}
+
+unsigned long ControlSet::Resolve(const Entry& e, bool text) const {
+    const forms::Colour colour =
+        text ? e.textColour.value_or(e.control.textColour) : e.colour.value_or(e.control.colour);
+    if (colour.source != forms::Colour::Source::Parent)
+        return ColourRef(colour);
+    if (const Entry* parent = Find(e.parent))
+        return Resolve(*parent, text);
+    return ColourRef(text ? window_.textColour : window_.colour);
+}
+
+forms::Font ControlSet::ResolveFont(const Entry& e) const {
+    const forms::Font font = e.font.value_or(e.control.font);
+    if (!font.face.empty())
+        return font;
+    if (const Entry* parent = Find(e.parent))
+        return ResolveFont(*parent);
+    return window_.font;
+}
+
+unsigned long ControlSet::ColourOf(std::string_view name) const {
+    const Entry* e = Find(name);
+    return e == nullptr ? ColourRef(window_.colour) : Resolve(*e, false);
+}
+
+unsigned long ControlSet::TextColourOf(std::string_view name) const {
+    const Entry* e = Find(name);
+    return e == nullptr ? ColourRef(window_.textColour) : Resolve(*e, true);
+}
+
+HFONT ControlSet::FontOf(std::string_view name) const {
+    const Entry* e = Find(name);
+    return e == nullptr ? FontFor(window_.font, forms::Kind::Panel)
+                        : FontFor(ResolveFont(*e), e->control.kind);
+}
+
+HFONT ControlSet::FontFor(const forms::Font& font, forms::Kind kind) const {
+    // The status bar's text is asked for in the Russian character set, as the form has it.
+    const BYTE charset = kind == forms::Kind::StatusBar ? RUSSIAN_CHARSET : DEFAULT_CHARSET;
+    Owned::FontKey key{Wide(font.face), font.pixels, font.bold, charset};
+    auto it = owned_->fonts.find(key);
+    if (it == owned_->fonts.end()) {
+        // A negative height asks for the character height in pixels, as the form stores it.
+        Font made(::CreateFontW(-Scaled(font.pixels), 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL,
+                                FALSE, FALSE, FALSE, charset, OUT_DEFAULT_PRECIS,
+                                CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                                key.face.c_str()));
+        it = owned_->fonts.emplace(std::move(key), std::move(made)).first;
+    }
+    return it->second.get();
+}
+
+HBRUSH ControlSet::BrushFor(unsigned long colour) const {
+    auto it = owned_->brushes.find(colour);
+    if (it == owned_->brushes.end())
+        it = owned_->brushes.emplace(colour, GdiObject<HBRUSH>(::CreateSolidBrush(colour))).first;
+    return it->second.get();
+}
+
+void ControlSet::SetColour(std::string_view name, forms::Colour colour) {
+    Entry* e = Find(name);
+    if (e == nullptr)
+        return;
+    e->colour = colour;
+    ::RedrawWindow(e->handle, nullptr, nullptr,
+                   RDW_ERASE | RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
+}
+
+void ControlSet::SetTextColour(std::string_view name, forms::Colour colour) {
+    Entry* e = Find(name);
+    if (e == nullptr)
+        return;
+    e->textColour = colour;
+    ::RedrawWindow(e->handle, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN);
+}
+
+void ControlSet::SetFont(std::string_view name, const forms::Font& font) {
+    Entry* e = Find(name);
+    if (e == nullptr)
+        return;
+    e->fontFace = font.face;
+    e->font = forms::Font{e->fontFace, font.pixels, font.bold};
+    SetWindowFont(e->handle, FontFor(*e->font, e->control.kind), TRUE);
+}
+
+void ControlSet::Layout() {
+    for (Entry& e : entries_) {
+        if (e.control.align == forms::Align::None || e.handle == nullptr)
+            continue;
+        RECT area{};
+        ::GetClientRect(::GetParent(e.handle), &area);
+        forms::Control scaled = e.control;
+        scaled.rect.height = Scaled(e.control.rect.height);
+        const forms::Rect r = forms::Placed(scaled, area.right, area.bottom);
+        ::MoveWindow(e.handle, r.left, r.top, r.width, r.height, TRUE);
+    }
+}
+
+bool ControlSet::HandleChildMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam,
+                                    std::intptr_t& result) {
+    switch (message) {
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN: {
+        const Entry* e = Find(reinterpret_cast<HWND>(lParam));
+        if (e == nullptr)
+            return false;
+        const auto dc = reinterpret_cast<HDC>(wParam);
+        const COLORREF background = Resolve(*e, false);
+        ::SetTextColor(dc, Resolve(*e, true));
+        ::SetBkColor(dc, background);
+        result = reinterpret_cast<std::intptr_t>(BrushFor(background));
+        return true;
+    }
+    case WM_DRAWITEM: {
+        const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        const Entry* e = Find(item->hwndItem);
+        if (e == nullptr || e->control.kind != forms::Kind::BitBtn)
+            return false;
+        DrawBitBtn(*e, item);
+        result = TRUE;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+// A push button with a glyph left of its caption, the two centred together with the given
+// spacing; the face, the frame of the focused button and the focus rectangle drawn the
+// classic way.
+void ControlSet::DrawBitBtn(const Entry& e, const void* drawItem) const {
+    const auto& item = *static_cast<const DRAWITEMSTRUCT*>(drawItem);
+    const HDC dc = item.hDC;
+    RECT r = item.rcItem;
+    const bool down = (item.itemState & ODS_SELECTED) != 0;
+    const bool focused = (item.itemState & ODS_FOCUS) != 0;
+    const bool disabled = (item.itemState & ODS_DISABLED) != 0;
+
+    if (focused) {
+        const Brush frame(::GetSysColor(COLOR_WINDOWFRAME));
+        ::FrameRect(dc, &r, frame.get());
+        ::InflateRect(&r, -1, -1);
+    }
+    if (down) {
+        const Brush shadow(::GetSysColor(COLOR_BTNSHADOW));
+        const Brush face(::GetSysColor(COLOR_BTNFACE));
+        ::FillRect(dc, &r, face.get());
+        ::FrameRect(dc, &r, shadow.get());
+    } else {
+        ::DrawFrameControl(dc, &r, DFC_BUTTON,
+                           DFCS_BUTTONPUSH | (disabled ? static_cast<UINT>(DFCS_INACTIVE) : 0U));
+    }
+
+    const std::wstring caption = WindowText(item.hwndItem);
+    const SelectedObject font(dc, FontFor(ResolveFont(e), e.control.kind));
+    SIZE textSize{};
+    ::GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &textSize);
+
+    BITMAP strip{};
+    if (e.glyph != nullptr)
+        ::GetObjectW(e.glyph.get(), sizeof strip, &strip);
+    const int glyphWidth = e.glyph != nullptr ? strip.bmWidth / 2 : 0;
+    const int glyphHeight = e.glyph != nullptr ? strip.bmHeight : 0;
+    const int gap = glyphWidth == 0 || caption.empty() ? 0 : Scaled(e.control.spacing);
+    const int width = item.rcItem.right - item.rcItem.left;
+    const int height = item.rcItem.bottom - item.rcItem.top;
+    const int shift = down ? 1 : 0;
+    const int left = (width - (glyphWidth + gap + textSize.cx) + 1) / 2 + shift;
+
+    if (e.glyph != nullptr) {
+        const MemoryDc source(dc);
+        const SelectedObject bitmap(source.get(), e.glyph.get());
+        const COLORREF background = ::GetPixel(source.get(), 0, strip.bmHeight - 1);
+        ::TransparentBlt(dc, left, (height - glyphHeight + 1) / 2 + shift, glyphWidth, glyphHeight,
+                         source.get(), disabled ? glyphWidth : 0, 0, glyphWidth, glyphHeight,
+                         background);
+    }
+    RECT text{left + glyphWidth + gap, shift, left + glyphWidth + gap + textSize.cx,
+              height + shift};
+    ::SetBkMode(dc, TRANSPARENT);
+    ::SetTextColor(dc, disabled ? ::GetSysColor(COLOR_GRAYTEXT) : Resolve(e, true));
+    ::DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &text,
+                DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+
+    if (focused) {
+        RECT focus = item.rcItem;
+        ::InflateRect(&focus, -4, -4);
+        ::DrawFocusRect(dc, &focus);
+    }
+}
+
+} // namespace win32
