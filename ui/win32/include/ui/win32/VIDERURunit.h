@@ -1,0 +1,111 @@
+// TForm1 of the Windows program: the one main window with the sign-in, instruction and topic
+// pages stacked in it, every control made from the window's layout (forms::MainForm) under its
+// design name, the 20 statement rows, and the screen operations the examination calls. Window
+// messages become calls of the engine it owns, one call a handler; it keeps no examination
+// state of its own. Not the message loop: that is the program's (MessageLoop.h), which hands
+// the keys of this window to PreviewMessage first.
+#pragma once
+
+#include "exam/Examination.h"
+
+#include <array>
+#include <memory>
+#include <set>
+#include <string_view>
+
+struct HWND__;
+using HWND = HWND__*;
+struct tagMSG;
+
+namespace about::win32 {
+class TAboutBox;
+}
+namespace win32 {
+class ControlSet;
+}
+
+namespace ui::win32 {
+
+class TForm1 final : public exam::Screens {
+public:
+    // Creates the window, hidden, and every control in it; its creation runs FormCreate.
+    TForm1(exam::Workstation& workstation, const exam::Clock& clock,
+           const exam::Credentials& credentials);
+    ~TForm1() override;
+    TForm1(const TForm1&) = delete;
+    TForm1& operator=(const TForm1&) = delete;
+
+    [[nodiscard]] HWND handle() const { return window_; }
+    exam::Examination& examination() { return exam_; }
+    // The Stage, where the form keeps it: in its Tag (also the window property viderur.Tag).
+    [[nodiscard]] int Tag() const { return static_cast<int>(exam_.stage()); }
+    // The window of a control by its design name, or null.
+    [[nodiscard]] HWND Control(std::string_view name) const;
+
+    // The about window that the system-menu entry shows; it is made after this window.
+    void SetAboutBox(about::win32::TAboutBox* box) { aboutBox_ = box; }
+
+    // The key preview: every key of this window and its controls passes here before its
+    // control sees it. A key acts (FormKeyUp) when it is released, and only if its press came
+    // here too; Tab moves along the window's tab order. True when the message has been dealt
+    // with, dispatched included.
+    bool PreviewMessage(tagMSG& message);
+
+    // exam::Screens
+    void ColourPages() override;
+    void BuildStatementRows() override;
+    void LoadExamplePictures() override;
+    void AddAboutEntry() override;
+    void BringToFront(exam::Panel panel) override;
+    void HidePasswordPanel() override;
+    void CloseWindow() override;
+    void ShowSignInControl(exam::SignInControl control) override;
+    void SetGroupCaption(exam::SignInControl group, std::string_view caption) override;
+    [[nodiscard]] std::string UserText() const override;
+    [[nodiscard]] std::string PasswordText() const override;
+    void ClearUser() override;
+    void ClearPassword() override;
+    void SetPasswordMasked(bool masked) override;
+    void SetFocus(exam::FocusTarget target) override;
+    void ShowInstructionPage(int block) override;
+    void ShowFinishPage() override;
+    void SetShortInstruction(std::string_view text) override;
+    void SetPrompt(std::string_view text) override;
+    void ShowTopic(int topic) override;
+    [[nodiscard]] bool RowShown(int row) const override;
+    [[nodiscard]] bool BoxTicked(int row) const override;
+
+    // The row part of ShowTopic: lays rows 1 to 20 out for these texts (entry k-1 for row k,
+    // an empty text hides its row). ShowTopic feeds it the topic's statements.
+    void ShowStatements(const std::array<std::string_view, exam::RowCount>& statements);
+
+    // Handlers, named after the control and its event.
+    void BtnEnterClick();
+    void BtnExitClick();
+    void bbTestClick();
+    void bbContinueClick();
+    void ImageCheckBoxClick(HWND sender);
+    void FormKeyUp(int virtualKey);
+    void FormClose();
+
+    // The window procedure's handlers, one a message.
+    struct Messages;
+
+private:
+    void PublishTag();
+    void MoveFocus(bool backwards);
+    [[nodiscard]] bool Owns(HWND window) const;
+
+    exam::Examination exam_;
+    HWND window_ = nullptr;
+    std::unique_ptr<::win32::ControlSet> controls_;
+    std::array<HWND, exam::RowCount> statementLabels_{};
+    std::array<HWND, exam::RowCount> statementBoxes_{};
+    about::win32::TAboutBox* aboutBox_ = nullptr;
+    // Keys pressed in this window and not yet released.
+    std::set<int> keysDown_;
+    // The control that had the focus when the window was last deactivated.
+    HWND lastFocus_ = nullptr;
+};
+
+} // namespace ui::win32

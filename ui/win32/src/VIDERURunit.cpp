@@ -1,0 +1,607 @@
+#include "ui/win32/VIDERURunit.h"
+
+#include "about/Win32AboutBox.h"
+#include "about/Win32SystemMenu.h"
+#include "content/FormTexts.h"
+#include "content/Resource.h"
+#include "forms/MainForm.h"
+#include "forms/StatementRows.h"
+#include "win32/Controls.h"
+
+#include <windows.h>
+
+#include <commctrl.h>
+#include <windowsx.h>
+
+#include <string>
+
+namespace ui::win32 {
+
+using ::win32::Scaled;
+using ::win32::Wide;
+
+namespace {
+
+constexpr wchar_t ClassName[] = L"TForm1";
+
+const forms::Window& Form() {
+    return forms::MainForm();
+}
+
+TForm1* Self(HWND window) {
+    return reinterpret_cast<TForm1*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+}
+
+std::string TextOf(HWND window) {
+    std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        ::GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return ::win32::Utf8(text);
+}
+
+void SetText(HWND window, std::string_view utf8) {
+    ::SetWindowTextW(window, Wide(utf8).c_str());
+}
+
+// The memo's lines as the edit control holds them: one text, CR LF between the lines.
+std::wstring MemoText(const std::vector<std::string_view>& lines) {
+    std::wstring text;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            text += L"\r\n";
+        text += Wide(lines[i]);
+    }
+    return text;
+}
+
+std::vector<std::string_view> BlockLines(int block) {
+    std::vector<std::string_view> lines;
+    for (int line = 1; line <= Resource::BlockLineCount; ++line)
+        lines.push_back(Resource::InstructionLine(block, line));
+    return lines;
+}
+
+std::string_view NameOf(exam::SignInControl control) {
+    switch (control) {
+    case exam::SignInControl::GroupBoxUser:
+        return "GroupBoxUser";
+    case exam::SignInControl::GroupBoxPasswrd:
+        return "GroupBoxPasswrd";
+    case exam::SignInControl::BtnExit:
+        return "BtnExit";
+    case exam::SignInControl::BtnEnter:
+        return "BtnEnter";
+    }
+    return {};
+}
+
+std::string_view NameOf(exam::Panel panel) {
+    switch (panel) {
+    case exam::Panel::PaPassword:
+        return "PaPassword";
+    case exam::Panel::paInstruction:
+        return "paInstruction";
+    case exam::Panel::paStatments:
+        return "paStatments";
+    }
+    return {};
+}
+
+std::string_view NameOf(exam::FocusTarget target) {
+    switch (target) {
+    case exam::FocusTarget::EditUser:
+        return "EditUser";
+    case exam::FocusTarget::EditPassword:
+        return "EditPassword";
+    case exam::FocusTarget::gbStatments:
+        return "gbStatments";
+    }
+    return {};
+}
+
+LRESULT CALLBACK FormProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+void RegisterFormClass() {
+    static const bool registered = [] {
+        const HINSTANCE instance = ::GetModuleHandleW(nullptr);
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = FormProcedure;
+        wc.hInstance = instance;
+        wc.hIcon = static_cast<HICON>(::LoadImageW(instance, L"MAINICON", IMAGE_ICON, 32, 32, 0));
+        wc.hIconSm = static_cast<HICON>(::LoadImageW(instance, L"MAINICON", IMAGE_ICON, 16, 16, 0));
+        wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+        wc.hbrBackground = ::GetSysColorBrush(COLOR_BTNFACE);
+        wc.lpszClassName = ClassName;
+        return ::RegisterClassExW(&wc) != 0;
+    }();
+    (void)registered;
+}
+
+} // namespace
+
+// The window procedure: a dispatch table, one handler a message.
+struct TForm1::Messages {
+    static LRESULT Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message != WM_NCCREATE && Self(hwnd) == nullptr)
+            return ::DefWindowProcW(hwnd, message, wParam, lParam);
+        switch (message) {
+            HANDLE_MSG(hwnd, WM_NCCREATE, OnNCCreate);
+            HANDLE_MSG(hwnd, WM_CREATE, OnCreate);
+            HANDLE_MSG(hwnd, WM_SIZE, OnSize);
+            HANDLE_MSG(hwnd, WM_COMMAND, OnCommand);
+            HANDLE_MSG(hwnd, WM_ACTIVATE, OnActivate);
+            HANDLE_MSG(hwnd, WM_CLOSE, OnClose);
+            HANDLE_MSG(hwnd, WM_DESTROY, OnDestroy);
+            HANDLE_MSG(hwnd, WM_NCDESTROY, OnNCDestroy);
+        case WM_SYSCOMMAND:
+            return OnSysCommand(hwnd, wParam, lParam);
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLORBTN:
+        case WM_DRAWITEM: {
+            std::intptr_t result = 0;
+            if (Self(hwnd)->controls_ &&
+                Self(hwnd)->controls_->HandleChildMessage(message, wParam, lParam, result))
+                return result;
+            break;
+        }
+        default:
+            break;
+        }
+        return ::DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+
+    static BOOL OnNCCreate(HWND hwnd, LPCREATESTRUCTW create) {
+        auto* self = static_cast<TForm1*>(create->lpCreateParams);
+        self->window_ = hwnd;
+        ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+        return FORWARD_WM_NCCREATE(hwnd, create, ::DefWindowProcW);
+    }
+
+    // The form's controls as its layout has them, then its creation handler.
+    static BOOL OnCreate(HWND hwnd, LPCREATESTRUCTW) {
+        TForm1* self = Self(hwnd);
+        self->controls_ = std::make_unique<::win32::ControlSet>(Form(), hwnd);
+        self->controls_->BuildAll();
+        // What the form holds in the memo before the first instruction page replaces it.
+        std::vector<std::string_view> design = BlockLines(1);
+        design.push_back(forms::MemoTextAfterDesignLines);
+        ::SetWindowTextW(self->Control("mInstruction"), MemoText(design).c_str());
+        self->exam_.FormCreate();
+        self->PublishTag();
+        return TRUE;
+    }
+
+    static void OnSize(HWND hwnd, UINT, int, int) {
+        if (Self(hwnd)->controls_)
+            Self(hwnd)->controls_->Layout();
+    }
+
+    static void OnCommand(HWND hwnd, int, HWND control, UINT code) {
+        TForm1* self = Self(hwnd);
+        // The buttons drawn by the program report a quick second click as a double click;
+        // it is a click all the same.
+        if (code != BN_CLICKED && code != BN_DOUBLECLICKED)
+            return;
+        const forms::Control* c = self->controls_->Description(control);
+        if (c == nullptr)
+            return;
+        if (c->kind == forms::Kind::CheckBoxPicture)
+            self->ImageCheckBoxClick(control);
+        else if (c->name == "BtnEnter")
+            self->BtnEnterClick();
+        else if (c->name == "BtnExit")
+            self->BtnExitClick();
+        else if (c->name == "bbTest")
+            self->bbTestClick();
+        else if (c->name == "bbContinue" || c->name == "bbEnterExample")
+            self->bbContinueClick();
+    }
+
+    // The focus comes back to the control that had it; the releases of keys pressed before
+    // the window lost the activation will not come here.
+    static void OnActivate(HWND hwnd, UINT state, HWND, BOOL minimised) {
+        TForm1* self = Self(hwnd);
+        if (state == WA_INACTIVE) {
+            const HWND focus = ::GetFocus();
+            if (self->Owns(focus))
+                self->lastFocus_ = focus;
+            self->keysDown_.clear();
+            return;
+        }
+        if (minimised)
+            return;
+        if (self->lastFocus_ != nullptr && ::IsWindow(self->lastFocus_) &&
+            ::IsWindowVisible(self->lastFocus_))
+            ::SetFocus(self->lastFocus_);
+        else
+            ::SetFocus(hwnd);
+    }
+
+    static void OnClose(HWND hwnd) {
+        Self(hwnd)->FormClose();
+        ::DestroyWindow(hwnd);
+    }
+
+    static void OnDestroy(HWND) { ::PostQuitMessage(0); }
+
+    static void OnNCDestroy(HWND hwnd) {
+        Self(hwnd)->window_ = nullptr;
+        ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+    }
+
+    // The whole command value is handed on; the default handling follows in every case.
+    static LRESULT OnSysCommand(HWND hwnd, WPARAM command, LPARAM lParam) {
+        about::win32::FormSysCommand(command, Self(hwnd)->aboutBox_);
+        return ::DefWindowProcW(hwnd, WM_SYSCOMMAND, command, lParam);
+    }
+};
+
+namespace {
+LRESULT CALLBACK FormProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return TForm1::Messages::Procedure(hwnd, message, wParam, lParam);
+}
+} // namespace
+
+TForm1::TForm1(exam::Workstation& workstation, const exam::Clock& clock,
+               const exam::Credentials& credentials)
+    : exam_(*this, workstation, clock, credentials) {
+    RegisterFormClass();
+    const forms::Window& form = Form();
+    // A single fixed frame with the system menu, minimise and maximise buttons.
+    const DWORD style =
+        WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_CLIPCHILDREN;
+    RECT frame{0, 0, Scaled(form.clientWidth), Scaled(form.clientHeight)};
+    ::AdjustWindowRectEx(&frame, style, FALSE, 0);
+    ::CreateWindowExW(0, ClassName, Wide(form.caption).c_str(), style, CW_USEDEFAULT, CW_USEDEFAULT,
+                      frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
+                      ::GetModuleHandleW(nullptr), this);
+}
+
+TForm1::~TForm1() {
+    if (window_ != nullptr)
+        ::DestroyWindow(window_);
+    controls_.reset();
+}
+
+HWND TForm1::Control(std::string_view name) const {
+    return controls_ ? controls_->Handle(name) : nullptr;
+}
+
+bool TForm1::Owns(HWND window) const {
+    return window_ != nullptr && window != nullptr &&
+           (window == window_ || ::IsChild(window_, window));
+}
+
+void TForm1::PublishTag() {
+    if (window_ != nullptr)
+        ::SetPropW(window_, ::win32::TagProperty,
+                   reinterpret_cast<HANDLE>(static_cast<INT_PTR>(Tag())));
+}
+
+// ---- the key preview
+
+bool TForm1::PreviewMessage(tagMSG& message) {
+    MSG& msg = message;
+    if (!Owns(msg.hwnd))
+        return false;
+    const int key = static_cast<int>(msg.wParam);
+    switch (msg.message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: {
+        // Bit 30: the key was already down, a repeat.
+        if ((msg.lParam & (LPARAM{1} << 30)) == 0)
+            keysDown_.insert(key);
+        if (key == VK_TAB) {
+            const forms::Control* c = controls_->Description(msg.hwnd);
+            const bool wantsTab = c != nullptr && c->Has(forms::WantTabs);
+            if (!wantsTab && (::GetKeyState(VK_CONTROL) & 0x8000) == 0 &&
+                msg.message == WM_KEYDOWN) {
+                MoveFocus((::GetKeyState(VK_SHIFT) & 0x8000) != 0);
+                return true;
+            }
+        }
+        if (key == VK_RETURN || key == VK_ESCAPE || key == VK_TAB) {
+            // These keys make no character here: the window's key map acts on them.
+            ::DispatchMessageW(&msg);
+            return true;
+        }
+        return false;
+    }
+    case WM_KEYUP:
+    case WM_SYSKEYUP: {
+        const HWND receiver = msg.hwnd;
+        if (keysDown_.erase(key) > 0)
+            FormKeyUp(key);
+        // The handler may have closed the window with its controls.
+        if (::IsWindow(receiver))
+            ::DispatchMessageW(&msg);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+// The next control of the window's tab order that can take the focus, as the form's own Tab
+// handling has it: shown and enabled, wherever its panel stands.
+void TForm1::MoveFocus(bool backwards) {
+    const std::vector<const forms::Control*> chain = forms::TabChain(Form());
+    if (chain.empty())
+        return;
+    const auto n = static_cast<int>(chain.size());
+    const HWND focus = ::GetFocus();
+    int at = backwards ? n : -1;
+    for (int i = 0; i < n; ++i)
+        if (Control(chain[static_cast<std::size_t>(i)]->name) == focus)
+            at = i;
+    for (int step = 1; step <= n; ++step) {
+        const int i = ((at + (backwards ? -step : step)) % n + n) % n;
+        const forms::Control* c = chain[static_cast<std::size_t>(i)];
+        const HWND candidate = Control(c->name);
+        if (candidate == nullptr || !::IsWindowVisible(candidate) || !::IsWindowEnabled(candidate))
+            continue;
+        ::SetFocus(candidate);
+        // A one-line edit entered by Tab has its whole text selected; the prompt line not.
+        if (c->kind == forms::Kind::Edit)
+            Edit_SetSel(candidate, 0, -1);
+        return;
+    }
+}
+
+// ---- creation steps
+
+void TForm1::ColourPages() {
+    for (std::string_view name : forms::PageColoured)
+        controls_->SetColour(name, forms::PageColour);
+}
+
+void TForm1::BuildStatementRows() {
+    const forms::RowTemplate& row = forms::StatementRow();
+    for (int k = 1; k <= exam::RowCount; ++k) {
+        const std::string number = std::to_string(k);
+        const std::string labelName = std::string(row.labelName) + number;
+        const std::string boxName = std::string(row.boxName) + number;
+        const forms::Control label{labelName,
+                                   forms::Kind::Label,
+                                   row.parent,
+                                   forms::Align::None,
+                                   {row.labelLeft, 0, row.labelWidth, row.oneLine},
+                                   row.font,
+                                   row.textColour,
+                                   row.colour,
+                                   {},
+                                   true,
+                                   forms::NoTabStop};
+        const forms::Control box{boxName,
+                                 forms::Kind::CheckBoxPicture,
+                                 row.parent,
+                                 forms::Align::None,
+                                 {row.boxLeft, 0, row.boxWidth, row.boxHeight},
+                                 forms::ParentFont,
+                                 row.textColour,
+                                 row.colour,
+                                 {},
+                                 true,
+                                 forms::NoTabStop};
+        const auto index = static_cast<std::size_t>(k - 1);
+        statementLabels_[index] = controls_->Add(label);
+        statementBoxes_[index] = controls_->Add(box);
+    }
+    // The button stays above the rows.
+    ::SetWindowPos(Control("bbContinue"), HWND_TOP, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void TForm1::LoadExamplePictures() {
+    for (const forms::Control* c : forms::Children(Form(), "paImage"))
+        if (c->kind == forms::Kind::CheckBoxPicture)
+            ::win32::SetPicture(Control(c->name), c->picture);
+}
+
+void TForm1::AddAboutEntry() {
+    about::win32::AddAboutEntry(window_);
+}
+
+// ---- panels and the sign-in
+
+void TForm1::BringToFront(exam::Panel panel) {
+    ::SetWindowPos(Control(NameOf(panel)), HWND_TOP, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void TForm1::HidePasswordPanel() {
+    ::ShowWindow(Control("PaPassword"), SW_HIDE);
+}
+
+void TForm1::CloseWindow() {
+    if (window_ != nullptr)
+        ::SendMessageW(window_, WM_CLOSE, 0, 0);
+}
+
+void TForm1::ShowSignInControl(exam::SignInControl control) {
+    ::ShowWindow(Control(NameOf(control)), SW_SHOWNA);
+}
+
+void TForm1::SetGroupCaption(exam::SignInControl group, std::string_view caption) {
+    SetText(Control(NameOf(group)), caption);
+}
+
+std::string TForm1::UserText() const {
+    return TextOf(Control("EditUser"));
+}
+
+std::string TForm1::PasswordText() const {
+    return TextOf(Control("EditPassword"));
+}
+
+void TForm1::ClearUser() {
+    ::SetWindowTextW(Control("EditUser"), L"");
+}
+
+void TForm1::ClearPassword() {
+    ::SetWindowTextW(Control("EditPassword"), L"");
+}
+
+void TForm1::SetPasswordMasked(bool masked) {
+    const HWND edit = Control("EditPassword");
+    Edit_SetPasswordChar(edit, masked ? L'*' : 0);
+    ::InvalidateRect(edit, nullptr, TRUE);
+}
+
+void TForm1::SetFocus(exam::FocusTarget target) {
+    // A hidden control is not given the focus: what is typed would go where nobody sees it.
+    const HWND control = Control(NameOf(target));
+    if (control != nullptr && ::IsWindowVisible(control))
+        ::SetFocus(control);
+}
+
+// ---- screens
+
+void TForm1::ShowInstructionPage(int block) {
+    const HWND memo = Control("mInstruction");
+    ::SetWindowTextW(memo, L"");
+    SetText(Control("gbInstr"), Resource::InstructionHeading(block));
+    // All lines at once and one redraw, from the top of the text.
+    SetWindowRedraw(memo, FALSE);
+    ::SetWindowTextW(memo, MemoText(BlockLines(block)).c_str());
+    Edit_SetSel(memo, 0, 0);
+    Edit_ScrollCaret(memo);
+    SetWindowRedraw(memo, TRUE);
+    ::RedrawWindow(memo, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE);
+    BringToFront(exam::Panel::paInstruction);
+}
+
+void TForm1::ShowFinishPage() {
+    ::SetWindowTextW(Control("mInstruction"), L"");
+    controls_->SetFont("mInstruction", forms::FinishFont);
+    controls_->SetTextColour("mInstruction", forms::FinishColour);
+    // An edit control takes its alignment at creation only: it is made afresh, centred.
+    const HWND memo = controls_->Recreate("mInstruction", forms::Centred);
+    ::SetWindowTextW(
+        memo, MemoText({"", "", "", FormTexts::Form1::FinishLine1, FormTexts::Form1::FinishLine2})
+                  .c_str());
+    for (std::string_view name : {"bbTest", "gbExample", "bbEnterExample"})
+        ::ShowWindow(Control(name), SW_HIDE);
+    BringToFront(exam::Panel::paInstruction);
+}
+
+void TForm1::SetShortInstruction(std::string_view text) {
+    // A leading tab is the status bar's own mark for a centred text.
+    const std::wstring centred = L"\t" + Wide(text);
+    ::SendMessageW(Control("sbShotInstr"), SB_SETTEXTW, 0,
+                   reinterpret_cast<LPARAM>(centred.c_str()));
+}
+
+void TForm1::SetPrompt(std::string_view text) {
+    SetText(Control("ceTopInstr"), text);
+}
+
+void TForm1::ShowTopic(int topic) {
+    std::array<std::string_view, exam::RowCount> statements;
+    for (int k = 1; k <= exam::RowCount; ++k)
+        statements[static_cast<std::size_t>(k - 1)] = Resource::Statement(topic, k);
+    ShowStatements(statements);
+    SetText(Control("gbStatments"), Resource::TopicTitle(topic));
+}
+
+void TForm1::ShowStatements(const std::array<std::string_view, exam::RowCount>& statements) {
+    const forms::RowTemplate& row = forms::StatementRow();
+    const HWND group = Control("gbStatments");
+
+    // Broken into lines with the font that draws them, measured as the system draws.
+    std::array<std::vector<std::wstring>, exam::RowCount> broken;
+    std::array<int, exam::RowCount> lineCounts{};
+    {
+        const ::win32::TextMeasure measure(statementLabels_[0]);
+        const forms::WidthOf width = [&measure](std::string_view s) { return measure.Width(s); };
+        for (std::size_t k = 0; k < statements.size(); ++k) {
+            if (statements[k].empty())
+                continue;
+            for (std::string_view line : forms::Lines(statements[k], Scaled(row.labelWidth), width))
+                broken[k].push_back(Wide(line));
+            lineCounts[k] = static_cast<int>(broken[k].size());
+        }
+    }
+    const std::array<forms::RowPlace, forms::RowCount> places = forms::StackRows(lineCounts);
+
+    // The rows change together and the page is drawn once.
+    SetWindowRedraw(group, FALSE);
+    for (std::size_t k = 0; k < statements.size(); ++k) {
+        const HWND label = statementLabels_[k];
+        const HWND box = statementBoxes_[k];
+        if (!places[k].shown) {
+            ::ShowWindow(label, SW_HIDE);
+            ::ShowWindow(box, SW_HIDE);
+            continue;
+        }
+        ::win32::SetPicture(box, forms::UncheckedPicture);
+        ::ShowWindow(label, SW_SHOWNA);
+        SetText(label, statements[k]);
+        ::win32::SetLines(label, std::move(broken[k]));
+        ::SetWindowPos(label, nullptr, Scaled(row.labelLeft), Scaled(places[k].top),
+                       Scaled(row.labelWidth), Scaled(places[k].height),
+                       SWP_NOZORDER | SWP_NOACTIVATE);
+        ::SetWindowPos(box, nullptr, Scaled(row.boxLeft), Scaled(places[k].top), 0, 0,
+                       SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        ::ShowWindow(box, SW_SHOWNA);
+        ::win32::SetTag(box, 0);
+    }
+    SetWindowRedraw(group, TRUE);
+    ::RedrawWindow(group, nullptr, nullptr,
+                   RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
+}
+
+bool TForm1::RowShown(int row) const {
+    const HWND label = statementLabels_[static_cast<std::size_t>(row - 1)];
+    return (::GetWindowLongW(label, GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
+bool TForm1::BoxTicked(int row) const {
+    return ::win32::Tag(statementBoxes_[static_cast<std::size_t>(row - 1)]) == 1;
+}
+
+// ---- handlers
+
+void TForm1::BtnEnterClick() {
+    exam_.BtnEnterClick();
+    PublishTag();
+}
+
+void TForm1::BtnExitClick() {
+    exam_.BtnExitClick();
+    PublishTag();
+}
+
+void TForm1::bbTestClick() {
+    exam_.bbTestClick();
+    PublishTag();
+}
+
+void TForm1::bbContinueClick() {
+    exam_.bbContinueClick();
+    PublishTag();
+}
+
+void TForm1::FormKeyUp(int virtualKey) {
+    exam_.FormKeyUp(virtualKey);
+    PublishTag();
+}
+
+void TForm1::FormClose() {
+    exam_.FormClose();
+}
+
+void TForm1::ImageCheckBoxClick(HWND sender) {
+    if (::win32::Tag(sender) == 0) {
+        ::win32::SetPicture(sender, forms::CheckedPicture);
+        ::win32::SetTag(sender, 1);
+    } else {
+        ::win32::SetPicture(sender, forms::UncheckedPicture);
+        ::win32::SetTag(sender, 0);
+    }
+    SetShortInstruction(FormTexts::Form1::HintAfterClick);
+}
+
+} // namespace ui::win32

@@ -1,0 +1,169 @@
+// A whole examination driven through the window with posted messages, as the examined person
+// and the operator would drive it: the system menu's entry and OK, the subject's details and
+// Enter, F1, and 50 topics answered with clicks and Enter (refusals included), against the
+// real engine and a recording workstation; then the close box.
+#include "Harness.h"
+#include "content/Resource.h"
+#include "forms/MainForm.h"
+
+#include <gtest/gtest.h>
+
+#include <windowsx.h>
+
+namespace ui::win32::harness {
+namespace {
+
+using ::win32::Wide;
+
+HWND Box(const Harness& h, int k) {
+    return h["StatementBox" + std::to_string(k)];
+}
+
+TEST(Examination, FromSignInToTheThankYouPage) {
+    Harness h;
+    exam::Examination& e = h.form.examination();
+
+    h.SignIn();
+    ASSERT_EQ(h.form.Tag(), 1);
+    EXPECT_FALSE(::IsWindowVisible(h.about.handle()));
+    for (const char* name : {"GroupBoxUser", "GroupBoxPasswrd", "BtnEnter", "BtnExit"})
+        EXPECT_TRUE(::IsWindowVisible(h[name])) << name;
+    EXPECT_EQ(Edit_GetPasswordChar(h["EditPassword"]), 0) << "the name is shown plain";
+
+    h.EnterSubject(L"", L"Subject"); // no code: the name field gets the focus, nothing else
+    EXPECT_EQ(h.form.Tag(), 1);
+    h.EnterSubject(L"12", L"Subject");
+    ASSERT_EQ(h.form.Tag(), 2);
+    EXPECT_FALSE(OwnStyleVisible(h["PaPassword"]));
+
+    PostPress(h["mInstruction"], VK_F1);
+    h.Pump();
+    ASSERT_EQ(h.form.Tag(), 3);
+
+    int refusedNone = 0;
+    int refusedMany = 0;
+    for (int step = 1; step <= exam::StepCount; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        ASSERT_EQ(e.stepNo(), step);
+        const int topic = exam::Examination::TopicOfStep(step);
+        const int filled = Resource::FilledSlots(topic);
+        const HWND keys = h["gbStatments"];
+        if (step == 3) {
+            PostPress(keys, VK_RETURN);
+            h.Pump();
+            ++refusedNone;
+            EXPECT_EQ(TextOf(h["sbShotInstr"]), L"\t" + Wide(exam::RefusalNone));
+            ASSERT_EQ(e.stepNo(), step);
+        }
+        if (step == 30) {
+            for (int k = 1; k <= 4; ++k)
+                PostClick(Box(h, k));
+            PostPress(keys, VK_RETURN);
+            h.Pump();
+            ++refusedMany;
+            EXPECT_EQ(TextOf(h["sbShotInstr"]), L"\t" + Wide(exam::RefusalTooMany));
+            ASSERT_EQ(e.stepNo(), step);
+            PostClick(Box(h, 4)); // untick one: three remain, and are accepted
+            PostPress(keys, VK_RETURN);
+            h.Pump();
+            continue;
+        }
+        // Step s ticks slot (s mod (filled - 1)) + 1, and every fifth step the statement 0 too.
+        PostClick(Box(h, step % (filled - 1) + 1));
+        if (step % 5 == 0)
+            PostClick(Box(h, filled));
+        PostPress(keys, VK_RETURN);
+        h.Pump();
+        if (step == exam::TopicsPerPass) {
+            ASSERT_EQ(h.form.Tag(), 2);
+            EXPECT_EQ(TextOf(h["gbInstr"]), Wide(Resource::InstructionHeading(2)));
+            PostPress(h["mInstruction"], VK_F1);
+            h.Pump();
+            ASSERT_EQ(h.form.Tag(), 3);
+            EXPECT_EQ(TextOf(h["ceTopInstr"]), Wide(Resource::PromptLeast));
+        }
+    }
+    EXPECT_EQ(refusedNone, 1);
+    EXPECT_EQ(refusedMany, 1);
+    ASSERT_EQ(h.form.Tag(), 4);
+    EXPECT_EQ(e.stepNo(), 50);
+
+    for (int step = 1; step <= exam::StepCount; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        const int filled = Resource::FilledSlots(exam::Examination::TopicOfStep(step));
+        if (step == 30) {
+            EXPECT_EQ(e.answer(step, 1), 1);
+            EXPECT_EQ(e.answer(step, 2), 2);
+            EXPECT_EQ(e.answer(step, 3), 3);
+            continue;
+        }
+        const int slot = step % (filled - 1) + 1;
+        EXPECT_EQ(e.answer(step, 1), slot);
+        EXPECT_EQ(e.answer(step, 2), step % 5 == 0 ? 0 : -1);
+        EXPECT_EQ(e.answer(step, 3), -1);
+    }
+
+    // The thank-you page, and the desktop as the examination left it.
+    EXPECT_EQ(::GetWindow(h.form.handle(), GW_CHILD), h["paInstruction"]);
+    EXPECT_FALSE(OwnStyleVisible(h["bbTest"]));
+    const std::vector<std::string> expected{
+        "PlayCue ID_start",
+        "SwitchKeyboardLayout 00000409",
+        "HideTaskbar",
+        "ExpandWorkArea",
+        "SwitchKeyboardLayout 00000419",
+        "MoveCursorTo 0,0",
+        "PlayCue ID_Finish",
+        "MoveCursorTo 0,0",
+    };
+    EXPECT_EQ(h.desk.log, expected);
+
+    // No key acts any more; the close box ends the program through FormClose.
+    PostPress(h["mInstruction"], VK_RETURN);
+    h.Pump();
+    EXPECT_EQ(h.form.Tag(), 4);
+    ::PostMessageW(h.form.handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    h.Pump();
+    EXPECT_EQ(h.form.handle(), nullptr);
+    EXPECT_EQ(h.desk.log.back(), "ExpandWorkArea");
+}
+
+TEST(Examination, ButtonsActAsTheirKeys) {
+    Harness h;
+    h.SignIn();
+    ::SetWindowTextW(h["EditUser"], L"12");
+    ::SetWindowTextW(h["EditPassword"], L"Subject");
+    ::SendMessageW(h["BtnEnter"], BM_CLICK, 0, 0);
+    h.Pump();
+    ASSERT_EQ(h.form.Tag(), 2);
+    ::SendMessageW(h["bbTest"], BM_CLICK, 0, 0);
+    h.Pump();
+    ASSERT_EQ(h.form.Tag(), 3);
+    PostClick(Box(h, 1));
+    h.Pump();
+    ::SendMessageW(h["bbContinue"], BM_CLICK, 0, 0);
+    h.Pump();
+    EXPECT_EQ(h.form.examination().stepNo(), 2);
+    EXPECT_EQ(h.form.examination().answer(1, 1), 1);
+}
+
+TEST(Examination, TheAboutWindowComesFromTheSystemMenuAtAnyStage) {
+    Harness h;
+    h.SignIn();
+    h.EnterSubject(L"12", L"Subject");
+    ASSERT_EQ(h.form.Tag(), 2);
+    ::PostMessageW(h.form.handle(), WM_SYSCOMMAND, 1025, 0);
+    h.Pump();
+    EXPECT_TRUE(::IsWindowVisible(h.about.handle()));
+    ::PostMessageW(h.form.handle(), WM_SYSCOMMAND, 1025, 0);
+    h.Pump();
+    EXPECT_TRUE(::IsWindowVisible(h.about.handle()));
+    // Its close box only hides it: nothing else happens.
+    ::PostMessageW(h.about.handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    h.Pump();
+    EXPECT_FALSE(::IsWindowVisible(h.about.handle()));
+    EXPECT_EQ(h.form.Tag(), 2);
+}
+
+} // namespace
+} // namespace ui::win32::harness

@@ -1,0 +1,192 @@
+// The main window as it stands right after its creation, read back through the window system
+// the way a program outside would read it: every control of the layout with its class, parent,
+// place, text, visibility and font; the pages' order and colours; the sample pictures; the
+// system menu's entry. Run under a Russian and an English locale: every text goes through the
+// W functions and reads back the same under both.
+#include "Harness.h"
+#include "content/FormTexts.h"
+#include "content/Resource.h"
+#include "forms/AboutForm.h"
+#include "forms/MainForm.h"
+#include "forms/StatementRows.h"
+
+#include <gtest/gtest.h>
+
+#include <commctrl.h>
+#include <windowsx.h>
+
+namespace ui::win32::harness {
+namespace {
+
+using ::win32::Wide;
+
+const forms::Window& Form() {
+    return forms::MainForm();
+}
+
+// The font a control draws with, as the layout gives it: its own, else its parent's.
+forms::Font FontOf(const forms::Control& c) {
+    if (!c.font.face.empty())
+        return c.font;
+    if (const forms::Control* parent = forms::Find(Form(), c.parent))
+        return FontOf(*parent);
+    return Form().font;
+}
+
+std::wstring DesignMemoText() {
+    std::wstring text;
+    for (int line = 1; line <= Resource::BlockLineCount; ++line)
+        text += Wide(Resource::InstructionLine(1, line)) + L"\r\n";
+    return text + Wide(forms::MemoTextAfterDesignLines);
+}
+
+struct WindowTree : testing::Test {
+    Harness h;
+};
+
+TEST_F(WindowTree, EveryControlAsTheLayoutHasIt) {
+    for (const forms::Control& c : Form().controls) {
+        SCOPED_TRACE(std::string(c.name));
+        const HWND control = h[c.name];
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(::win32::NameOf(control), c.name);
+        EXPECT_EQ(ClassOf(control), ::win32::ClassOf(c.kind));
+
+        const HWND parent = c.parent == Form().name ? h.form.handle() : h[c.parent];
+        EXPECT_EQ(::GetParent(control), parent);
+        RECT area{};
+        ::GetClientRect(parent, &area);
+        const forms::Rect expected = forms::Placed(c, area.right, area.bottom);
+        const RECT r = PlaceInParent(control);
+        EXPECT_EQ(r.left, expected.left);
+        EXPECT_EQ(r.top, expected.top);
+        EXPECT_EQ(r.right - r.left, expected.width);
+        EXPECT_EQ(r.bottom - r.top, expected.height);
+
+        std::wstring text = Wide(c.text);
+        if (c.kind == forms::Kind::Memo)
+            text = DesignMemoText();
+        if (c.kind == forms::Kind::StatusBar)
+            text = L"\t" + text; // the status bar's mark for a centred text
+        EXPECT_EQ(TextOf(control), text);
+        EXPECT_EQ(OwnStyleVisible(control), c.visible);
+
+        LOGFONTW font{};
+        ASSERT_GT(::GetObjectW(reinterpret_cast<HFONT>(::SendMessageW(control, WM_GETFONT, 0, 0)),
+                               sizeof font, &font),
+                  0);
+        const forms::Font wanted = FontOf(c);
+        EXPECT_EQ(std::wstring(font.lfFaceName), Wide(wanted.face));
+        EXPECT_EQ(font.lfHeight, -wanted.pixels);
+        EXPECT_EQ(font.lfWeight, wanted.bold ? FW_BOLD : FW_NORMAL);
+    }
+}
+
+TEST_F(WindowTree, TheWindowItself) {
+    EXPECT_EQ(ClassOf(h.form.handle()), L"TForm1");
+    EXPECT_EQ(TextOf(h.form.handle()), Wide(FormTexts::Form1::Caption));
+    const LONG style = ::GetWindowLongW(h.form.handle(), GWL_STYLE);
+    EXPECT_TRUE(style & WS_SYSMENU);
+    EXPECT_TRUE(style & WS_MINIMIZEBOX);
+    EXPECT_TRUE(style & WS_MAXIMIZEBOX);
+    EXPECT_FALSE(style & WS_THICKFRAME) << "a single border, not resizable by dragging";
+    RECT client{};
+    ::GetClientRect(h.form.handle(), &client);
+    EXPECT_EQ(client.right, Form().clientWidth);
+    EXPECT_EQ(client.bottom, Form().clientHeight);
+    EXPECT_EQ(reinterpret_cast<INT_PTR>(::GetPropW(h.form.handle(), ::win32::TagProperty)), 0);
+    EXPECT_EQ(::win32::NameOf(h.form.handle()), "");
+}
+
+TEST_F(WindowTree, SignInPageInFrontAndEmpty) {
+    EXPECT_EQ(::GetWindow(h.form.handle(), GW_CHILD), h["PaPassword"]);
+    for (const char* name : {"GroupBoxUser", "GroupBoxPasswrd", "BtnEnter", "BtnExit"})
+        EXPECT_FALSE(::IsWindowVisible(h[name])) << name;
+    EXPECT_EQ(Edit_GetPasswordChar(h["EditPassword"]), L'*');
+    EXPECT_EQ(Edit_GetPasswordChar(h["EditUser"]), 0);
+    EXPECT_TRUE(::GetWindowLongW(h["ceTopInstr"], GWL_STYLE) & ES_READONLY);
+    EXPECT_TRUE(::GetWindowLongW(h["mInstruction"], GWL_STYLE) & ES_READONLY);
+    EXPECT_TRUE(::GetWindowLongW(h["mInstruction"], GWL_STYLE) & WS_VSCROLL);
+    EXPECT_FALSE(::GetWindowLongW(h["sbShotInstr"], GWL_STYLE) & SBARS_SIZEGRIP);
+}
+
+TEST_F(WindowTree, PagesTakeTheirColoursAtCreation) {
+    const COLORREF page = RGB(221, 219, 210);
+    const DrawColours prompt = ColoursOf(h["ceTopInstr"], WM_CTLCOLORSTATIC);
+    EXPECT_EQ(prompt.background, page);
+    EXPECT_EQ(prompt.text, RGB(128, 0, 0));
+    const DrawColours edit = ColoursOf(h["EditUser"], WM_CTLCOLOREDIT);
+    EXPECT_EQ(edit.background, RGB(255, 255, 255));
+    EXPECT_EQ(edit.text, RGB(0, 0, 0));
+    const DrawColours memo = ColoursOf(h["mInstruction"], WM_CTLCOLORSTATIC);
+    EXPECT_EQ(memo.background, RGB(255, 255, 255));
+    EXPECT_EQ(memo.text, ::GetSysColor(COLOR_WINDOWTEXT));
+
+    // Drawn: the sample area in the page colour, the sign-in page in the button face.
+    for (const auto& [name, colour] :
+         {std::pair{"paImage", page}, std::pair{"PaPassword", ::GetSysColor(COLOR_BTNFACE)},
+          std::pair{"gbStatments", page}}) {
+        const HWND w = h[name];
+        RECT r{};
+        ::GetClientRect(w, &r);
+        const HDC screen = ::GetDC(w);
+        const HDC dc = ::CreateCompatibleDC(screen);
+        const HBITMAP bitmap = ::CreateCompatibleBitmap(screen, r.right, r.bottom);
+        const HGDIOBJ old = ::SelectObject(dc, bitmap);
+        ::SendMessageW(w, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+        EXPECT_EQ(::GetPixel(dc, r.right - 10, r.bottom - 10), colour) << name;
+        ::SelectObject(dc, old);
+        ::DeleteObject(bitmap);
+        ::DeleteDC(dc);
+        ::ReleaseDC(w, screen);
+    }
+}
+
+TEST_F(WindowTree, SamplePicturesLoadedToMatchTheirTags) {
+    for (const forms::Control* c : forms::Children(Form(), "paImage")) {
+        if (c->kind != forms::Kind::CheckBoxPicture)
+            continue;
+        SCOPED_TRACE(std::string(c->name));
+        EXPECT_EQ(::win32::Tag(h[c->name]), c->spacing);
+        EXPECT_EQ(::win32::PictureOf(h[c->name]), c->picture);
+        EXPECT_EQ(reinterpret_cast<INT_PTR>(::GetPropW(h[c->name], ::win32::TagProperty)),
+                  c->spacing);
+    }
+}
+
+TEST_F(WindowTree, StatementRowsMadeOnceBeforeTheFirstTopic) {
+    for (int k = 1; k <= forms::RowCount; ++k) {
+        const std::string n = std::to_string(k);
+        const HWND label = h["StatementLabel" + n];
+        const HWND box = h["StatementBox" + n];
+        ASSERT_NE(label, nullptr) << k;
+        ASSERT_NE(box, nullptr) << k;
+        EXPECT_EQ(::GetParent(label), h["gbStatments"]);
+        EXPECT_EQ(::win32::NameOf(box), "StatementBox" + n);
+        EXPECT_EQ(::win32::Tag(box), 0);
+        EXPECT_TRUE(h.form.RowShown(k));
+    }
+    // The button stays above the rows.
+    EXPECT_EQ(::GetWindow(h["gbStatments"], GW_CHILD), h["bbContinue"]);
+}
+
+TEST_F(WindowTree, SystemMenuEndsWithSeparatorAndTheEntry) {
+    const HMENU menu = ::GetSystemMenu(h.form.handle(), FALSE);
+    const int count = ::GetMenuItemCount(menu);
+    ASSERT_GE(count, 2);
+    EXPECT_EQ(::GetMenuState(menu, static_cast<UINT>(count - 2), MF_BYPOSITION) & MF_SEPARATOR,
+              static_cast<UINT>(MF_SEPARATOR));
+    EXPECT_EQ(::GetMenuItemID(menu, count - 1), forms::AboutCommandId);
+    wchar_t text[64] = {};
+    ::GetMenuStringW(menu, static_cast<UINT>(count - 1), text, 64, MF_BYPOSITION);
+    EXPECT_EQ(std::wstring(text), Wide(forms::AboutEntryText())) << "code page " << ::GetACP();
+}
+
+TEST_F(WindowTree, CreationTookTheDesktopOverInOrder) {
+    const std::vector<std::string> expected{"PlayCue ID_start", "SwitchKeyboardLayout 00000409",
+                                            "HideTaskbar", "ExpandWorkArea"};
+    EXPECT_EQ(h.desk.log, expected);
+}
+
+} // namespace
+} // namespace ui::win32::harness
