@@ -1,0 +1,87 @@
+// The Windows program viderur.exe: the start-up order of the examination workstation. It titles
+// the application, creates the main window (whose creation handler takes the desktop over) and
+// then the hidden about window, shows the main window maximised and runs the message loop, with
+// the main window's key preview, until the main window is closed.
+#include "about/Win32AboutBox.h"
+#include "exam/Clock.h"
+#include "ui/win32/MessageLoop.h"
+#include "ui/win32/VIDERURunit.h"
+#include "win32/Controls.h"
+#include "workstation/SingleInstance.h"
+#include "workstation/Win32Workstation.h"
+
+#ifdef VIDERUR_OPERATOR_CREDENTIALS
+#include "credentials/OperatorCredentials.h"
+#endif
+
+#include <windows.h>
+
+#include <commctrl.h>
+#include <shobjidl.h>
+
+#include <iostream>
+#include <memory>
+#include <string>
+
+namespace {
+
+// The application's title: what the taskbar groups the program's windows under, and the title
+// of its message boxes. The main window keeps its own caption.
+constexpr wchar_t ApplicationTitle[] = L"ZIDI.ZOV.Evid";
+
+// The operator credentials. Until the Windows store of them is built, this edition's
+// configuration stands in: an empty user name and password.
+#ifdef VIDERUR_OPERATOR_CREDENTIALS
+using ProgramCredentials = credentials::OperatorCredentials;
+#else
+using ProgramCredentials = exam::EmptyCredentials;
+#endif
+
+// A broken setting was told on standard error when it was read; a program without a console
+// tells it on the screen as well, once the main window is up.
+void TellCredentialsProblem(const ProgramCredentials& operatorCredentials, HWND window) {
+#ifdef VIDERUR_OPERATOR_CREDENTIALS
+    if (const auto& problem = operatorCredentials.problem())
+        ::MessageBoxW(window, win32::Wide(credentials::Describe(*problem)).c_str(),
+                      ApplicationTitle, MB_OK | MB_ICONWARNING);
+#else
+    (void)operatorCredentials;
+    (void)window;
+#endif
+}
+
+} // namespace
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    // 1. The application object: its title, and the common controls (status bar, tooltips).
+    ::SetCurrentProcessExplicitAppUserModelID(ApplicationTitle);
+    const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX),
+                                        ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
+    ::InitCommonControlsEx(&controls);
+    // A second start on a desktop that a running program holds changes nothing there.
+    if (!workstation::ClaimSingleInstance()) {
+        std::cerr << "viderur: already running on this display for this user; it is left as it "
+                     "is\n";
+        return 2;
+    }
+
+    const std::unique_ptr<exam::Workstation> workstation = workstation::MakeWin32Workstation();
+    const exam::SystemClock clock;
+    const ProgramCredentials operatorCredentials;
+
+    // 2. The main window; its creation runs FormCreate. 3. The about window, hidden.
+    ui::win32::TForm1 form(*workstation, clock, operatorCredentials);
+    if (form.handle() == nullptr) {
+        std::cerr << "viderur: the main window cannot be created\n";
+        return 1;
+    }
+    about::win32::TAboutBox aboutBox([&form] { form.examination().AboutOk(); }, form.handle());
+    form.SetAboutBox(&aboutBox);
+
+    ::ShowWindow(form.handle(), SW_SHOWMAXIMIZED);
+    ::UpdateWindow(form.handle());
+    TellCredentialsProblem(operatorCredentials, form.handle());
+
+    // 4. The message loop, until the main window has closed.
+    return ui::win32::RunMessageLoop(form, &aboutBox);
+}

@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# The installer's whole round under Wine, in a prefix of its own, as an administrator deploys it:
+# silent install into the default folder, the files, the shortcut and the uninstall entry, the
+# installed program started from its shortcut and closed, silent uninstall, nothing left; then the
+# same into a folder whose name has a space (/D=). Prints how long each step took.
+#
+#   installer-test.sh --setup SETUP.exe --program viderur.exe --probe installer_probe.exe --prefix DIR
+#
+# Runs on an X display (tools/wine-tests.sh gives it one). DIR is made on the first run (a few
+# seconds) and kept after a run that passed, which leaves it as it found it; a run that fails or
+# is interrupted leaves it marked unfinished, and the next run makes it afresh.
+set -euo pipefail
+
+setup="" program="" probe="" prefix=""
+while [ $# -gt 0 ]; do
+    case "$1" in
+        --setup) setup=$2 ;;
+        --program) program=$2 ;;
+        --probe) probe=$2 ;;
+        --prefix) prefix=$2 ;;
+        *) echo "installer-test: unknown argument $1" >&2; exit 2 ;;
+    esac
+    shift 2
+done
+for f in "$setup" "$program" "$probe"; do
+    [ -f "$f" ] || { echo "installer-test: no such file: '$f'" >&2; exit 2; }
+done
+[ -n "$prefix" ] || { echo "installer-test: --prefix is needed" >&2; exit 2; }
+[ -n "${DISPLAY:-}" ] || { echo "installer-test: needs an X display" >&2; exit 2; }
+
+export WINEPREFIX="$prefix"
+export WINEDEBUG=-all
+# No debugger on a crash, no .NET or browser to install, no desktop menu entries on the host.
+export WINEDLLOVERRIDES="winedbg.exe=d;mscoree=d;mshtml=d;winemenubuilder.exe=d"
+export LC_ALL=ru_RU.UTF-8
+ready="$prefix/.installer-test-ready"
+
+stop_wine() { wineserver -k 2>/dev/null || true; }
+trap stop_wine EXIT
+
+now() { date +%s%N; }
+seconds_since() { local t=$(( $(now) - $1 )); printf '%d.%02d' $((t / 1000000000)) $((t / 10000000 % 100)); }
+step() {
+    local name=$1 start
+    shift
+    start=$(now)
+    if "$@"; then
+        echo "installer-test: $name: $(seconds_since "$start") s"
+    else
+        echo "installer-test: $name: FAILED after $(seconds_since "$start") s" >&2
+        exit 1
+    fi
+}
+probe() { timeout 180 wine "$probe" "$@"; }
+
+make_prefix() {
+    rm -rf "$prefix"
+    mkdir -p "$(dirname "$prefix")"
+    timeout 180 wine wineboot -i >/dev/null 2>&1
+    # A virtual desktop: without a window manager Wine waits 2 s each time a window is hidden.
+    timeout 60 wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null
+    timeout 60 wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null
+    timeout 60 wineserver -w
+}
+if [ -f "$ready" ]; then
+    echo "installer-test: prefix kept from the last run"
+else
+    step "prefix made" make_prefix
+fi
+rm -f "$ready"
+# One server for every step, stopped at the end.
+wineserver -p
+setup_w=$(wine winepath -w "$setup" | tr -d '\r')
+
+drive_c() {
+    # The files of the machine, but for the temporary folders, which the uninstaller runs from.
+    (cd "$prefix/drive_c" && find . -path '*/Temp' -prune -o -print | LC_ALL=C sort)
+}
+# An administrator's own folder for programs, which the second round installs into.
+mkdir -p "$prefix/drive_c/Test Apps"
+before=$(drive_c)
+
+round() {
+    local folder_w=$1 folder=$2
+    local d=()
+    if [ -n "$folder_w" ]; then d=("$folder_w"); fi
+    step "silent install (${folder_w:-default folder})" probe install "$setup_w" "${d[@]}"
+    step "files, shortcut and uninstall entry there" probe installed "${d[@]}"
+    step "installed program the one built" cmp "$program" "$prefix/drive_c/$folder/viderur.exe"
+    step "program started from its shortcut and closed" probe start "${d[@]}"
+    step "silent uninstall" probe uninstall
+    step "folder, shortcut and uninstall entry gone" probe removed "${d[@]}"
+    step "no other file left or added" diff <(echo "$before") <(drive_c)
+}
+round "" "Program Files/viderur"
+round 'C:\Test Apps\viderur' "Test Apps/viderur"
+rmdir "$prefix/drive_c/Test Apps"
+
+wineserver -k
+trap - EXIT
+touch "$ready"
+echo "installer-test: passed"
