@@ -2,11 +2,15 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
+#include <set>
 
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
@@ -122,6 +126,97 @@ unsigned long CreateWindow(bool dock) {
     XMapWindow(d, w);
     XSync(d, False);
     return w;
+}
+
+void MapWindow(unsigned long window) {
+    XMapWindow(Connection(), window);
+    XSync(Connection(), False);
+}
+
+bool WindowManagerRuns() {
+    const auto named = Longs(Root(), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
+    if (named.empty())
+        return false;
+    const auto self = Longs(named.front(), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
+    return !self.empty() && self.front() == named.front();
+}
+
+unsigned long PanelWindow() {
+    // A shown panel may sit in a frame of the window manager; a hidden one is the root's child.
+    std::vector<Window> windows;
+    const auto children = [&](Window parent) {
+        Window root = 0, up = 0;
+        Window* list = nullptr;
+        unsigned int n = 0;
+        std::vector<Window> out;
+        if (XQueryTree(Connection(), parent, &root, &up, &list, &n) != 0 && list) {
+            out.assign(list, list + n);
+            XFree(list);
+        }
+        return out;
+    };
+    for (Window top : children(Root())) {
+        windows.push_back(top);
+        for (Window inner : children(top))
+            windows.push_back(inner);
+    }
+    const Atom dock = XInternAtom(Connection(), "_NET_WM_WINDOW_TYPE_DOCK", False);
+    for (Window w : windows) {
+        XWindowAttributes a{};
+        if (XGetWindowAttributes(Connection(), w, &a) == 0 || a.width <= 1 || a.height <= 1)
+            continue;
+        for (unsigned long type : Longs(w, "_NET_WM_WINDOW_TYPE", XA_ATOM))
+            if (type == dock)
+                return w;
+    }
+    return 0;
+}
+
+namespace {
+std::set<Window> mappedWindows;
+std::multimap<Window, Window> framesOf; // every parent a window was put in since the watch began
+} // namespace
+
+void WatchMaps() {
+    mappedWindows.clear();
+    framesOf.clear();
+    XSelectInput(Connection(), Root(), SubstructureNotifyMask);
+    XSync(Connection(), False);
+}
+
+bool MappedSinceWatch(unsigned long window) {
+    Display* d = Connection();
+    while (XPending(d) > 0) {
+        XEvent e{};
+        XNextEvent(d, &e);
+        if (e.type == MapNotify)
+            mappedWindows.insert(e.xmap.window);
+        else if (e.type == ReparentNotify)
+            framesOf.emplace(e.xreparent.window, e.xreparent.parent);
+    }
+    if (mappedWindows.count(window) != 0)
+        return true;
+    const auto [first, last] = framesOf.equal_range(window);
+    return std::any_of(first, last, [](const auto& f) { return mappedWindows.count(f.second); });
+}
+
+Size ScreenSize() {
+    Window root = 0;
+    int x = 0, y = 0;
+    unsigned int width = 0, height = 0, border = 0, depth = 0;
+    XGetGeometry(Connection(), Root(), &root, &x, &y, &width, &height, &border, &depth);
+    return {static_cast<long>(width), static_cast<long>(height)};
+}
+
+bool ResizeScreen(long width, long height) {
+    // Xvfb's one output keeps its mode, so xrandr reports a failure for a smaller screen even
+    // though the screen takes the size: the root window tells.
+    QProcess xrandr;
+    xrandr.setStandardErrorFile(QProcess::nullDevice());
+    xrandr.start(QStringLiteral("xrandr"),
+                 {QStringLiteral("--fb"), QStringLiteral("%1x%2").arg(width).arg(height)});
+    xrandr.waitForFinished();
+    return WaitUntil([&] { return ScreenSize() == Size{width, height}; });
 }
 
 Pointer QueryPointer() {

@@ -27,6 +27,26 @@ std::vector<Dock> Docks();
 // Creates and maps a plain top-level window, a dock when `dock`; returns its id.
 unsigned long CreateWindow(bool dock);
 bool IsMapped(unsigned long window);
+// Maps a window again, as a panel does that shows itself.
+void MapWindow(unsigned long window);
+// Whether an EWMH window manager runs: the window it names on the root names itself again.
+bool WindowManagerRuns();
+// The panel's own window (the first dock of more than a pixel, whether shown or not), or 0.
+unsigned long PanelWindow();
+
+// From WatchMaps() on, notes every top-level window mapped (directly, or in the frame the window
+// manager puts it in), so a test can tell that a panel did show itself before it was hidden.
+void WatchMaps();
+bool MappedSinceWatch(unsigned long window);
+
+// The screen's size as the root window has it now, and a change of it through RandR (xrandr);
+// says whether the screen took the size.
+struct Size {
+    long width, height;
+    friend bool operator==(const Size&, const Size&) = default;
+};
+Size ScreenSize();
+bool ResizeScreen(long width, long height);
 
 struct Pointer {
     int x, y;

@@ -1,7 +1,9 @@
 // The desktop takeover on an X11 desktop: dock windows stand for the taskbar, `_NET_WORKAREA` for
 // the work area, XKB groups for keyboard layouts, an XTest motion for the pointer move, and the
-// cues play through Qt Multimedia. Needs the Qt application to exist; every operation is a quiet
-// no-op when the display or an extension is missing. Not for Wayland or offscreen runs.
+// cues play through the sound server. From HideTaskbar() on it watches the desktop from the Qt
+// event loop and takes it over again when a panel shows itself, the work area shrinks or the
+// screen changes size. Needs the Qt application to exist; every operation is a quiet no-op when
+// the display or an extension is missing. Not for Wayland or offscreen runs.
 #pragma once
 
 #include "exam/Workstation.h"
