@@ -101,8 +101,9 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The xcb platform plugin ships in libqt6gui6, which is linked; the cues need a sound server
 # (PulseAudio or PipeWire's PulseAudio service) to be heard.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The examination session runs openbox and, to tell the operator why it stops, xmessage.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, openbox, x11-utils")
+# The examination session runs openbox, xset to keep the screen from blanking, and, to tell the
+# operator why it stops, xmessage.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, openbox, x11-utils, x11-xserver-utils")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pulseaudio | pipewire-pulse")
 # CPack puts the summary above this as the first line.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION [[viderur administers a personality-accentuation questionnaire of 25 topics to

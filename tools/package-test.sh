@@ -186,10 +186,11 @@ else
     fail "the session's entry or its script"
 fi
 depends=$(dpkg-deb -f "$deb" Depends)
-if [[ ", $depends," == *", openbox"[,\ ]* && ", $depends," == *", x11-utils"[,\ ]* ]]; then
-    pass "the package depends on what the session runs (openbox, x11-utils)"
+if [[ ", $depends," == *", openbox"[,\ ]* && ", $depends," == *", x11-utils"[,\ ]* &&
+    ", $depends," == *", x11-xserver-utils"[,\ ]* ]]; then
+    pass "the package depends on what the session runs (openbox, x11-utils, x11-xserver-utils)"
 else
-    fail "the package does not depend on openbox and x11-utils"
+    fail "the package does not depend on openbox, x11-utils and x11-xserver-utils"
 fi
 
 if [ "$sudo" = "none" ]; then

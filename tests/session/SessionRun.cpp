@@ -67,6 +67,12 @@ public:
         return out;
     }
     std::optional<long> RootCardinal(const char* name) { return Cardinal(root_, name); }
+    // Seconds of no input before the screen saver blanks the screen; 0 when it never does.
+    int ScreenSaverTimeout() {
+        int timeout = -1, interval = 0, blanking = 0, exposures = 0;
+        XGetScreenSaver(dpy_, &timeout, &interval, &blanking, &exposures);
+        return timeout;
+    }
     // ICCCM WM_STATE: 1 normal, 3 iconic; nothing when the window is not managed.
     std::optional<long> WmState(Window w) { return Cardinal(w, "WM_STATE", A("WM_STATE")); }
     std::vector<long> FrameExtents(Window w) {
@@ -379,6 +385,8 @@ int Examinations(Desktop& desk, Report& r, Wm& wm, const Paths& paths) {
                 std::to_string(client.height()) + ")");
     r.Check(wm.RootCardinal("_NET_NUMBER_OF_DESKTOPS").value_or(0) == 1,
             "the window manager keeps one desktop");
+    // A blanked screen would be woken by a key that then acts on the examination.
+    r.Check(wm.ScreenSaverTimeout() == 0, "the screen never blanks while a topic is read");
     int pid = desk.Pid(*w);
 
     // The keys an ordinary desktop uses to switch desktops and to show the desktop.
