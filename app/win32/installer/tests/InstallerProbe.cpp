@@ -26,7 +26,8 @@
 
 namespace {
 
-constexpr wchar_t UninstallKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\viderur";
+constexpr wchar_t UninstallKey[] =
+    L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\viderur";
 constexpr std::wstring_view InstalledFiles[] = {L"viderur.exe", L"viderur-operator.exe",
                                                 L"uninstall.exe"};
 
@@ -96,7 +97,9 @@ std::wstring InstallFolder(int argc, wchar_t** argv, int at) {
     return argc > at ? std::wstring(argv[at]) : KnownFolder(FOLDERID_ProgramFiles) + L"\\viderur";
 }
 
-std::wstring ShortcutPath() { return KnownFolder(FOLDERID_CommonPrograms) + L"\\viderur.lnk"; }
+std::wstring ShortcutPath() {
+    return KnownFolder(FOLDERID_CommonPrograms) + L"\\viderur.lnk";
+}
 
 bool Exists(const std::wstring& path) {
     return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
@@ -116,8 +119,8 @@ struct Shortcut {
 
 std::optional<Shortcut> ReadShortcut(const std::wstring& path) {
     IShellLinkW* link = nullptr;
-    if (FAILED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
-                                  IID_IShellLinkW, reinterpret_cast<void**>(&link))))
+    if (FAILED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                  reinterpret_cast<void**>(&link))))
         return std::nullopt;
     std::optional<Shortcut> result;
     IPersistFile* file = nullptr;

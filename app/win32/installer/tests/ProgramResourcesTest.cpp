@@ -8,10 +8,8 @@
 
 #include <windows.h>
 
-#include <commctrl.h>
-#include <shlwapi.h>
-
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,8 +55,7 @@ protected:
     std::wstring Setting(const wchar_t* space, const wchar_t* name) const {
         std::vector<wchar_t> value(256);
         SIZE_T written = 0;
-        if (!::QueryActCtxSettingsW(0, context_, space, name, value.data(), value.size(),
-                                    &written))
+        if (!::QueryActCtxSettingsW(0, context_, space, name, value.data(), value.size(), &written))
             return L"(not set)";
         return value.data();
     }
@@ -84,8 +81,8 @@ TEST_F(Manifest, IsTheProgramsLanguageNeutralResource) {
 
 TEST_F(Manifest, RunsAsTheUserWhoStartedIt) {
     ACTIVATION_CONTEXT_RUN_LEVEL_INFORMATION level{};
-    ASSERT_TRUE(::QueryActCtxW(0, context_, nullptr, RunlevelInformationInActivationContext,
-                               &level, sizeof level, nullptr));
+    ASSERT_TRUE(::QueryActCtxW(0, context_, nullptr, RunlevelInformationInActivationContext, &level,
+                               sizeof level, nullptr));
     EXPECT_EQ(level.RunLevel, ACTCTX_RUN_LEVEL_AS_INVOKER);
     EXPECT_EQ(level.UiAccess, 0u);
 }
@@ -94,14 +91,24 @@ TEST_F(Manifest, IsMadeForWindows10And11) {
     std::vector<unsigned char> buffer(1024);
     ASSERT_TRUE(::QueryActCtxW(0, context_, nullptr, CompatibilityInformationInActivationContext,
                                buffer.data(), buffer.size(), nullptr));
-    const auto& info =
-        *reinterpret_cast<const ACTIVATION_CONTEXT_COMPATIBILITY_INFORMATION*>(buffer.data());
-    // {8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}: Windows 10, which Windows 11 also answers to.
+    DWORD count = 0;
+    std::memcpy(&count, buffer.data(), sizeof count);
+    ASSERT_EQ(count, 1u);
+    // {8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}: Windows 10, which Windows 11 also answers to. The
+    // element follows the count 4-aligned where it is a GUID and a type (Wine, older Windows),
+    // 8-aligned where a 64-bit MaxVersionTested follows (newer headers and systems).
     constexpr GUID windows10{
         0x8e0f7a12, 0xbfb3, 0x4fe8, {0xb9, 0xa5, 0x48, 0xfd, 0x50, 0xa1, 0x5a, 0x9a}};
-    ASSERT_EQ(info.ElementCount, 1u);
-    EXPECT_EQ(info.Elements[0].Type, ACTCTX_COMPATIBILITY_ELEMENT_TYPE_OS);
-    EXPECT_TRUE(::IsEqualGUID(info.Elements[0].Id, windows10));
+    bool found = false;
+    for (const std::size_t at : {std::size_t{4}, std::size_t{8}}) {
+        GUID id{};
+        DWORD type = 0;
+        std::memcpy(&id, buffer.data() + at, sizeof id);
+        std::memcpy(&type, buffer.data() + at + sizeof id, sizeof type);
+        found =
+            found || (::IsEqualGUID(id, windows10) && type == ACTCTX_COMPATIBILITY_ELEMENT_TYPE_OS);
+    }
+    EXPECT_TRUE(found) << "no Windows 10 element among the supported systems";
 }
 
 TEST_F(Manifest, IsAwareOfEachMonitorsDpi) {
@@ -112,19 +119,21 @@ TEST_F(Manifest, IsAwareOfEachMonitorsDpi) {
 }
 
 TEST_F(Manifest, BringsVersion6OfTheCommonControls) {
+    // The controls come from the side-by-side assembly the manifest depends on, not from the
+    // system folder's version 5. (Wine's DllGetVersion says 5.81 for both, so the file tells.)
     ULONG_PTR cookie = 0;
     ASSERT_TRUE(::ActivateActCtx(context_, &cookie));
     const HMODULE controls = ::LoadLibraryW(L"comctl32.dll");
+    ASSERT_TRUE(::DeactivateActCtx(0, cookie));
     ASSERT_NE(controls, nullptr);
-    const auto getVersion =
-        reinterpret_cast<DLLGETVERSIONPROC>(::GetProcAddress(controls, "DllGetVersion"));
-    ASSERT_NE(getVersion, nullptr);
-    DLLVERSIONINFO version{};
-    version.cbSize = sizeof version;
-    EXPECT_EQ(getVersion(&version), S_OK);
-    EXPECT_EQ(version.dwMajorVersion, 6u);
+    std::wstring path(MAX_PATH * 2, L'\0');
+    path.resize(::GetModuleFileNameW(controls, path.data(), static_cast<DWORD>(path.size())));
     ::FreeLibrary(controls);
-    ::DeactivateActCtx(0, cookie);
+    ::CharLowerBuffW(path.data(), static_cast<DWORD>(path.size()));
+    EXPECT_NE(path.find(L"\\winsxs\\"), std::wstring::npos) << path;
+    EXPECT_NE(path.find(L"_microsoft.windows.common-controls_6595b64144ccf1df_6.0."),
+              std::wstring::npos)
+        << path;
 }
 
 class Version : public testing::Test {

@@ -32,7 +32,9 @@ export WINEPREFIX="$prefix"
 export WINEDEBUG=-all
 # No debugger on a crash, no .NET or browser to install, no desktop menu entries on the host.
 export WINEDLLOVERRIDES="winedbg.exe=d;mscoree=d;mshtml=d;winemenubuilder.exe=d"
-export LC_ALL=ru_RU.UTF-8
+# Code page 1251 for the program's ANSI calls, as in its other tests (for Wine only: the host
+# need not have the locale).
+wine() { env LC_ALL=ru_RU.UTF-8 wine "$@"; }
 ready="$prefix/.installer-test-ready"
 
 stop_wine() { wineserver -k 2>/dev/null || true; }
@@ -72,9 +74,11 @@ rm -f "$ready"
 wineserver -p
 setup_w=$(wine winepath -w "$setup" | tr -d '\r')
 
+# The files of the machine. The uninstaller runs from a copy of itself in %TEMP%, which Windows
+# deletes when it next starts, but the empty folder it was in stays (NSIS does that): not listed.
 drive_c() {
-    # The files of the machine, but for the temporary folders, which the uninstaller runs from.
-    (cd "$prefix/drive_c" && find . -path '*/Temp' -prune -o -print | LC_ALL=C sort)
+    (cd "$prefix/drive_c" && find . -print) | grep -Ev '^\./users/[^/]+/Temp/~nsu[^/]*\.tmp$' |
+        LC_ALL=C sort
 }
 # An administrator's own folder for programs, which the second round installs into.
 mkdir -p "$prefix/drive_c/Test Apps"
@@ -90,6 +94,7 @@ round() {
     step "program started from its shortcut and closed" probe start "${d[@]}"
     step "silent uninstall" probe uninstall
     step "folder, shortcut and uninstall entry gone" probe removed "${d[@]}"
+    step "restart (the uninstaller's copy goes)" timeout 120 wine wineboot -r
     step "no other file left or added" diff <(echo "$before") <(drive_c)
 }
 round "" "Program Files/viderur"
