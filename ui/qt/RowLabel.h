@@ -1,11 +1,15 @@
 // The label of a statement row: the statement's text on the page's colour, drawn in the lines
 // that the row layout's rule broke it into, so that the row wraps exactly where its height was
 // reckoned. Its text stays the statement as stored; word wrap says whether it has more than one
-// line.
+// line. It draws the glyphs its row text was measured with: nothing is shaped while painting.
 #pragma once
+
+#include "RowText.h"
 
 #include <QLabel>
 #include <QStringList>
+
+#include <memory>
 
 namespace ui {
 
@@ -14,15 +18,15 @@ class RowLabel final : public QLabel {
 public:
     explicit RowLabel(QWidget* parent) : QLabel(parent) {}
 
-    // The statement and the lines it breaks into.
-    void setStatement(const QString& text, const QStringList& lines);
-    [[nodiscard]] const QStringList& lines() const { return lines_; }
+    // The statement and the row text it was laid out in.
+    void setStatement(const QString& text, std::shared_ptr<const RowText> row);
+    [[nodiscard]] QStringList lines() const { return row_ ? row_->lines : QStringList(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QStringList lines_;
+    std::shared_ptr<const RowText> row_;
 };
 
 } // namespace ui

@@ -9,22 +9,30 @@
 #include "ui/VIDERURunit.h"
 
 #include <QPainter>
+#include <QTimer>
 
 namespace ui {
 
-void RowLabel::setStatement(const QString& text, const QStringList& lines) {
-    lines_ = lines;
+void RowLabel::setStatement(const QString& text, std::shared_ptr<const RowText> row) {
+    row_ = std::move(row);
     setText(text);
-    setWordWrap(lines.size() > 1);
+    setWordWrap(row_->lines.size() > 1);
 }
 
 void RowLabel::paintEvent(QPaintEvent* /*event*/) {
+    if (!row_)
+        return;
     QPainter p(this);
-    p.setFont(font());
     p.setPen(palette().color(QPalette::WindowText));
+    if (row_->shaped) {
+        for (const QGlyphRun& run : row_->glyphs)
+            p.drawGlyphRun(QPointF(0, 0), run);
+        return;
+    }
+    p.setFont(font());
     const QFontMetrics metrics(font());
     int baseline = metrics.ascent();
-    for (const QString& line : lines_) {
+    for (const QString& line : row_->lines) {
         p.drawText(0, baseline, line);
         baseline += metrics.lineSpacing();
     }
@@ -33,6 +41,7 @@ void RowLabel::paintEvent(QPaintEvent* /*event*/) {
 void TForm1::BuildStatementRows() {
     const forms::RowTemplate& row = forms::StatementRow();
     const QFont rowFont = forms::qt::RowFont();
+    rowTexts_ = std::make_unique<RowTexts>(rowFont);
     for (int k = 0; k < exam::RowCount; ++k) {
         const QString number = QString::number(k + 1);
         auto* label = new RowLabel(gbStatments_);
@@ -69,14 +78,13 @@ void TForm1::ShowTopic(int topic) {
 
 void TForm1::ShowStatements(const std::array<std::string_view, exam::RowCount>& statements) {
     const forms::RowTemplate& row = forms::StatementRow();
-    const QFont rowFont = statementLabels_[0]->font();
-    std::array<QStringList, exam::RowCount> lines;
+    std::array<std::shared_ptr<const RowText>, exam::RowCount> texts;
     std::array<int, forms::RowCount> lineCounts{};
     for (std::size_t k = 0; k < statements.size(); ++k) {
         if (statements[k].empty())
             continue;
-        lines[k] = forms::qt::RowLines(rowFont, statements[k]);
-        lineCounts[k] = static_cast<int>(lines[k].size());
+        texts[k] = rowTexts_->Of(statements[k]);
+        lineCounts[k] = static_cast<int>(texts[k]->lines.size());
     }
     const auto places = forms::StackRows(lineCounts);
     for (std::size_t k = 0; k < statements.size(); ++k) {
@@ -89,12 +97,26 @@ void TForm1::ShowStatements(const std::array<std::string_view, exam::RowCount>& 
         }
         box->setPicture(forms::qt::LoadTransparentBitmap(forms::UncheckedPicture));
         label->show();
-        label->setStatement(forms::qt::Q(statements[k]), lines[k]);
+        label->setStatement(forms::qt::Q(statements[k]), texts[k]);
         label->setGeometry(row.labelLeft, places[k].top, row.labelWidth, places[k].height);
         box->move(row.boxLeft, places[k].top);
         box->show();
         box->setTag(0);
     }
+}
+
+// While the instructions are read, the statements of every topic are laid out ahead, one topic
+// between two events, so that no step of a pass waits for its statements to be shaped.
+void TForm1::PrepareRowTexts() {
+    if (rowTexts_ == nullptr || preparedTopics_ >= Resource::TopicCount)
+        return;
+    QTimer::singleShot(0, this, [this] {
+        ++preparedTopics_;
+        for (int k = 1; k <= exam::RowCount; ++k)
+            if (const std::string_view s = Resource::Statement(preparedTopics_, k); !s.empty())
+                (void)rowTexts_->Of(s);
+        PrepareRowTexts();
+    });
 }
 
 bool TForm1::RowShown(int row) const {

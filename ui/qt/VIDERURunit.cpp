@@ -3,6 +3,7 @@
 // The statement rows are in StatementRows.cpp, the window's events in KeyPreview.cpp.
 #include "ui/VIDERURunit.h"
 
+#include "RowText.h"
 #include "assets/Pictures.h"
 #include "content/FormTexts.h"
 #include "content/Resource.h"
@@ -201,6 +202,7 @@ void TForm1::ShowInstructionPage(int block) {
     mInstruction_->verticalScrollBar()->setValue(0);
     mInstruction_->setUpdatesEnabled(true);
     paInstruction_->raise();
+    PrepareRowTexts();
 }
 
 void TForm1::ShowFinishPage() {

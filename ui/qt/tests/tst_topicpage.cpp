@@ -11,6 +11,7 @@
 
 #include <QGroupBox>
 #include <QMenu>
+#include <QPainter>
 
 namespace {
 
@@ -104,6 +105,20 @@ private slots:
             QCOMPARE(box->property("Tag").toInt(), 0);
             QVERIFY(!program->form.BoxTicked(row));
             QCOMPARE(Picture(box), empty);
+            // The row draws exactly its lines as plain text would, on the page colour.
+            QImage drawn(label->size(), QImage::Format_RGB32);
+            drawn.fill(label->palette().color(QPalette::Window));
+            {
+                QPainter p(&drawn);
+                p.setFont(label->font());
+                p.setPen(label->palette().color(QPalette::WindowText));
+                const QFontMetrics lm(label->font());
+                for (int line = 0; line < lines.size(); ++line)
+                    p.drawText(0, lm.ascent() + line * lm.lineSpacing(), lines[line]);
+            }
+            QVERIFY2(const_cast<QLabel*>(label)->grab().toImage().convertToFormat(
+                         QImage::Format_RGB32) == drawn,
+                     qPrintable(text));
             top = label->y() + label->height() + 3;
         }
         const QLabel* last = program->Row(n);

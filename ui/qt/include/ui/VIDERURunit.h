@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <array>
+#include <memory>
 
 class QGroupBox;
 class QLabel;
@@ -35,6 +36,7 @@ using forms::qt::PromptEdit;
 using forms::qt::StatusBar;
 
 class RowLabel;
+class RowTexts;
 
 class TForm1 final : public QWidget, public exam::Screens {
     Q_OBJECT
@@ -95,6 +97,7 @@ protected:
 private:
     void ConnectHandlers();
     void ShowMemoLines(const QStringList& lines);
+    void PrepareRowTexts();
     bool PreviewKeyRelease(QObject* receiver, QKeyEvent& event);
     [[nodiscard]] bool OwnsWidget(const QObject* object) const;
 
@@ -126,6 +129,9 @@ private:
     StatusBar* sbShotInstr_ = nullptr;
     std::array<RowLabel*, exam::RowCount> statementLabels_{};
     std::array<CheckBoxImage*, exam::RowCount> statementBoxes_{};
+    // The statements' lines and glyphs, shaped once each; the topics laid out ahead so far.
+    std::unique_ptr<RowTexts> rowTexts_;
+    int preparedTopics_ = 0;
 
     // Set while a previewed key is handed on to its control, so that the copy is not previewed.
     bool forwardingKey_ = false;
