@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResource>
 #include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
@@ -14,16 +15,29 @@
 namespace forms::qt {
 
 QPixmap LoadTransparentBitmap(std::string_view name) {
-    QImage image(assets::BitmapPath(name));
-    if (image.isNull())
+    // Read straight from the resource as the Windows bitmap it is, without asking every image
+    // format whether it is theirs.
+    const QResource resource(assets::BitmapPath(name));
+    QImage image;
+    if (!resource.isValid() || !image.loadFromData(resource.uncompressedData(), "BMP"))
         return {};
-    image = image.convertToFormat(QImage::Format_ARGB32);
     const QRgb background = image.pixel(0, image.height() - 1);
-    for (int y = 0; y < image.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            if (line[x] == background)
-                line[x] = qRgba(0, 0, 0, 0);
+    if (image.format() == QImage::Format_Indexed8) {
+        // A palette picture: the palette entries of the background colour become transparent,
+        // and the conversion to the painter's format below carries that to the pixels.
+        QList<QRgb> palette = image.colorTable();
+        for (QRgb& entry : palette)
+            if (entry == background)
+                entry = qRgba(0, 0, 0, 0);
+        image.setColorTable(palette);
+    } else {
+        image = image.convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < image.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                if (line[x] == background)
+                    line[x] = qRgba(0, 0, 0, 0);
+        }
     }
     return QPixmap::fromImage(image);
 }
