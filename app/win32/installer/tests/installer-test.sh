@@ -2,7 +2,8 @@
 # The installer's whole round under Wine, in a prefix of its own, as an administrator deploys it:
 # silent install into the default folder, the files, the shortcut and the uninstall entry, the
 # installed program started from its shortcut and closed, silent uninstall, nothing left; then the
-# same into a folder whose name has a space (/D=). Prints how long each step took.
+# same into a folder whose name has a space (/D=), with a second install over the first on the
+# way. Prints how long each step took.
 #
 #   installer-test.sh --setup SETUP.exe --program viderur.exe --probe installer_probe.exe --prefix DIR
 #
@@ -84,6 +85,8 @@ drive_c() {
 mkdir -p "$prefix/drive_c/Test Apps"
 before=$(drive_c)
 
+in_place_only() { probe installed "$1" && [ ! -e "$prefix/drive_c/Program Files/viderur" ]; }
+
 round() {
     local folder_w=$1 folder=$2
     local d=()
@@ -92,6 +95,11 @@ round() {
     step "files, shortcut and uninstall entry there" probe installed "${d[@]}"
     step "installed program the one built" cmp "$program" "$prefix/drive_c/$folder/viderur.exe"
     step "program started from its shortcut and closed" probe start "${d[@]}"
+    if [ -n "$folder_w" ]; then
+        # A later version, installed without /D=, goes where the earlier one is.
+        step "silent install over it, without /D=" probe install "$setup_w"
+        step "still there, and only there" in_place_only "$folder_w"
+    fi
     step "silent uninstall" probe uninstall
     step "folder, shortcut and uninstall entry gone" probe removed "${d[@]}"
     step "restart (the uninstaller's copy goes)" timeout 120 wine wineboot -r
