@@ -388,6 +388,7 @@ void TForm1::BuildStatementRows() {
         const auto index = static_cast<std::size_t>(k - 1);
         statementLabels_[index] = controls_->Add(label);
         statementBoxes_[index] = controls_->Add(box);
+        rowPlaces_[index] = {true, 0, row.oneLine, 0};
     }
     // The button stays above the rows.
     ::SetWindowPos(Control("bbContinue"), HWND_TOP, 0, 0, 0, 0,
@@ -526,28 +527,44 @@ void TForm1::ShowStatements(const std::array<std::string_view, exam::RowCount>& 
     }
     const std::array<forms::RowPlace, forms::RowCount> places = forms::StackRows(lineCounts);
 
-    // The rows change together and the page is drawn once.
+    // The rows change together, their places in one batch, and the page is drawn once.
     SetWindowRedraw(group, FALSE);
+    HDWP batch = ::BeginDeferWindowPos(2 * exam::RowCount);
+    const auto place = [&batch](HWND window, int x, int y, int w, int h, UINT flags) {
+        if (batch != nullptr)
+            batch = ::DeferWindowPos(batch, window, nullptr, x, y, w, h,
+                                     flags | SWP_NOZORDER | SWP_NOACTIVATE);
+        if (batch == nullptr) // no batch to be had: one at a time
+            ::SetWindowPos(window, nullptr, x, y, w, h, flags | SWP_NOZORDER | SWP_NOACTIVATE);
+    };
     for (std::size_t k = 0; k < statements.size(); ++k) {
         const HWND label = statementLabels_[k];
         const HWND box = statementBoxes_[k];
+        // A row already where it belongs is not moved: every move is a round trip to the
+        // window system.
+        const bool unchanged = rowPlaces_[k] == places[k];
+        rowPlaces_[k] = places[k];
         if (!places[k].shown) {
-            ::ShowWindow(label, SW_HIDE);
-            ::ShowWindow(box, SW_HIDE);
+            // Hidden, the row keeps its text, place, picture and Tag.
+            if (!unchanged) {
+                place(label, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE);
+                place(box, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE);
+            }
             continue;
         }
         ::win32::SetPicture(box, forms::UncheckedPicture);
-        ::ShowWindow(label, SW_SHOWNA);
         SetText(label, statements[k]);
         ::win32::SetLines(label, std::move(broken[k]));
-        ::SetWindowPos(label, nullptr, Scaled(row.labelLeft), Scaled(places[k].top),
-                       Scaled(row.labelWidth), Scaled(places[k].height),
-                       SWP_NOZORDER | SWP_NOACTIVATE);
-        ::SetWindowPos(box, nullptr, Scaled(row.boxLeft), Scaled(places[k].top), 0, 0,
-                       SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        ::ShowWindow(box, SW_SHOWNA);
+        if (!unchanged) {
+            place(label, Scaled(row.labelLeft), Scaled(places[k].top), Scaled(row.labelWidth),
+                  Scaled(places[k].height), SWP_SHOWWINDOW);
+            place(box, Scaled(row.boxLeft), Scaled(places[k].top), 0, 0,
+                  SWP_SHOWWINDOW | SWP_NOSIZE);
+        }
         ::win32::SetTag(box, 0);
     }
+    if (batch != nullptr)
+        ::EndDeferWindowPos(batch);
     SetWindowRedraw(group, TRUE);
     ::RedrawWindow(group, nullptr, nullptr,
                    RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);

@@ -481,6 +481,9 @@ void ControlSet::SetFont(std::string_view name, const forms::Font& font) {
 }
 
 void ControlSet::Layout() {
+    // Parents come before their children in the set, so each is placed in its parent's new
+    // size; nothing is drawn until all are placed, and then the host once.
+    bool moved = false;
     for (Entry& e : entries_) {
         if (e.control.align == forms::Align::None || e.handle == nullptr)
             continue;
@@ -489,8 +492,19 @@ void ControlSet::Layout() {
         forms::Control scaled = e.control;
         scaled.rect.height = Scaled(e.control.rect.height);
         const forms::Rect r = forms::Placed(scaled, area.right, area.bottom);
-        ::MoveWindow(e.handle, r.left, r.top, r.width, r.height, TRUE);
+        RECT now{};
+        ::GetWindowRect(e.handle, &now);
+        ::MapWindowPoints(nullptr, ::GetParent(e.handle), reinterpret_cast<POINT*>(&now), 2);
+        if (now.left == r.left && now.top == r.top && now.right - now.left == r.width &&
+            now.bottom - now.top == r.height)
+            continue;
+        ::SetWindowPos(e.handle, nullptr, r.left, r.top, r.width, r.height,
+                       SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOCOPYBITS);
+        moved = true;
     }
+    if (moved)
+        ::RedrawWindow(host_, nullptr, nullptr,
+                       RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
 bool ControlSet::HandleChildMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam,

@@ -349,9 +349,10 @@ int Tag(HWND picture) {
 
 void SetTag(HWND picture, int tag) {
     Widget* w = WidgetOf(picture, forms::Kind::CheckBoxPicture);
-    if (w == nullptr)
+    if (w == nullptr || (w->tagPublished && w->tag == tag))
         return;
     w->tag = tag;
+    w->tagPublished = true;
     ::SetPropW(picture, TagProperty, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(tag)));
 }
 
@@ -360,7 +361,10 @@ void SetPicture(HWND picture, std::string_view resourceName) {
     if (w == nullptr)
         return;
     const std::wstring name = Wide(resourceName);
-    w->picture.reset(::LoadBitmapW(::GetModuleHandleW(nullptr), name.c_str()));
+    // As a DIB section: the resource as it is stored, without a conversion to the screen's
+    // format, which costs more than the drawing.
+    w->picture.reset(static_cast<HBITMAP>(::LoadImageW(::GetModuleHandleW(nullptr), name.c_str(),
+                                                       IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
     w->pictureName = w->picture == nullptr ? std::string() : std::string(resourceName);
     ::InvalidateRect(picture, nullptr, TRUE);
 }

@@ -18,6 +18,7 @@ struct Widget {
     HFONT font = nullptr; // owned by the set
     // CheckBoxPicture
     int tag = 0;
+    bool tagPublished = false; // the Tag is mirrored into its window property
     bool pressed = false;
     Bitmap picture;
     std::string pictureName;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "exam/Examination.h"
+#include "forms/StatementRows.h"
 
 #include <array>
 #include <memory>
@@ -101,6 +102,8 @@ private:
     std::unique_ptr<::win32::ControlSet> controls_;
     std::array<HWND, exam::RowCount> statementLabels_{};
     std::array<HWND, exam::RowCount> statementBoxes_{};
+    // Where ShowStatements last put each row; none is placed before the first topic.
+    std::array<forms::RowPlace, exam::RowCount> rowPlaces_{};
     about::win32::TAboutBox* aboutBox_ = nullptr;
     // Keys pressed in this window and not yet released.
     std::set<int> keysDown_;
