@@ -29,10 +29,11 @@ HMODULE const ProgramModule = reinterpret_cast<HMODULE>(0x400000);
 std::string Text(LPCWSTR s) {
     if (s == nullptr)
         return "null";
-    std::string narrow;
+    std::string quoted(1, '"');
     for (const wchar_t* c = s; *c != L'\0'; ++c)
-        narrow += *c < 0x80 ? static_cast<char>(*c) : '?';
-    return '"' + narrow + '"';
+        quoted += *c < 0x80 ? static_cast<char>(*c) : '?';
+    quoted += '"';
+    return quoted;
 }
 std::string Hex(unsigned long v) {
     char buffer[16];
