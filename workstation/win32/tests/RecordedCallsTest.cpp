@@ -59,8 +59,10 @@ BOOL WINAPI RecordSystemParametersInfoW(UINT action, UINT param, PVOID data, UIN
     std::string rect = "null";
     if (data != nullptr) {
         const RECT& r = *static_cast<const RECT*>(data);
-        rect = "{" + std::to_string(r.left) + "," + std::to_string(r.top) + "," +
-               std::to_string(r.right) + "," + std::to_string(r.bottom) + "}";
+        rect = "{";
+        for (const LONG side : {r.left, r.top, r.right, r.bottom})
+            rect.append(std::to_string(side)).append(",");
+        rect.back() = '}';
     }
     desk.calls.push_back("SystemParametersInfoW(" + std::to_string(action) + "," +
                          std::to_string(param) + "," + rect + "," + std::to_string(flags) + ")");
