@@ -22,6 +22,12 @@ namespace desktop {
 
 namespace {
 
+// Windows the tests look at may vanish at any moment (a window manager's frames, a panel's
+// windows): a request on one that has gone only fails.
+int IgnoreErrors(Display*, XErrorEvent*) {
+    return 0;
+}
+
 Display* Connection() {
     static Display* const d = [] {
         Display* opened = XOpenDisplay(nullptr);
@@ -29,6 +35,7 @@ Display* Connection() {
             std::fputs("the desktop tests need an X display\n", stderr);
             std::abort();
         }
+        XSetErrorHandler(IgnoreErrors);
         return opened;
     }();
     return d;
@@ -126,6 +133,11 @@ unsigned long CreateWindow(bool dock) {
     XMapWindow(d, w);
     XSync(d, False);
     return w;
+}
+
+bool Exists(unsigned long window) {
+    XWindowAttributes a{};
+    return XGetWindowAttributes(Connection(), window, &a) != 0;
 }
 
 void MapWindow(unsigned long window) {

@@ -27,6 +27,7 @@ std::vector<Dock> Docks();
 // Creates and maps a plain top-level window, a dock when `dock`; returns its id.
 unsigned long CreateWindow(bool dock);
 bool IsMapped(unsigned long window);
+bool Exists(unsigned long window);
 // Maps a window again, as a panel does that shows itself.
 void MapWindow(unsigned long window);
 // Whether an EWMH window manager runs: the window it names on the root names itself again.

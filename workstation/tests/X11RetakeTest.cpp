@@ -25,10 +25,10 @@ std::vector<long> Whole(desktop::Size s) {
     return {0, 0, s.width, s.height};
 }
 
-// Hidden, and let go of by the window manager (a map it is sent while it still holds the panel
-// would be lost).
+// There, hidden, and let go of by the window manager (a map it is sent while it still holds the
+// panel would be lost).
 bool Hidden(unsigned long panel) {
-    if (desktop::IsMapped(panel))
+    if (!desktop::Exists(panel) || desktop::IsMapped(panel))
         return false;
     if (!desktop::WindowManagerRuns())
         return true;
@@ -159,20 +159,21 @@ TEST_F(LateWindowManager, PanelStartedAfterTheTakeoverIsHidden) {
     config.close();
     desktop::WatchMaps();
     panel_.start(QStringLiteral("tint2"), {QStringLiteral("-c"), config.fileName()});
+    unsigned long panel = 0;
     ASSERT_TRUE(WaitUntil(
-        [] {
-            const unsigned long panel = desktop::PanelWindow();
+        [&] {
+            panel = desktop::PanelWindow();
             return panel != 0 && desktop::MappedSinceWatch(panel);
         },
         10000))
         << "tint2 did not start";
-    ExpectTakenOver(desktop::PanelWindow(), &window);
+    ExpectTakenOver(panel, &window);
 
     windowManager_.kill();
     windowManager_.waitForFinished();
     ASSERT_TRUE(WaitUntil([] { return !desktop::WindowManagerRuns(); }));
     ASSERT_TRUE(StartWindowManager()) << "openbox did not start again";
-    ExpectTakenOver(desktop::PanelWindow(), &window);
+    ExpectTakenOver(panel, &window);
 }
 
 } // namespace
