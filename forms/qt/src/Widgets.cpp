@@ -42,6 +42,15 @@ QPixmap LoadTransparentBitmap(std::string_view name) {
     return QPixmap::fromImage(image);
 }
 
+int CaptionWidth::of(const QFont& font, const QString& text) {
+    if (width_ < 0 || text != text_ || font != font_) {
+        font_ = font;
+        text_ = text;
+        width_ = QFontMetrics(font).horizontalAdvance(text);
+    }
+    return width_;
+}
+
 // ---- Panel
 
 Panel::Panel(Bevel bevel, QWidget* parent) : QWidget(parent), bevel_(bevel) {
@@ -96,7 +105,7 @@ void GroupBox::paintEvent(QPaintEvent*) {
     p.setPen(palette().color(QPalette::Dark));
     p.drawRect(QRect(0, top, width() - 2, height() - top - 2));
     if (!title().isEmpty()) {
-        const QRect text(8, 0, fm.horizontalAdvance(title()), h);
+        const QRect text(8, 0, titleWidth_.of(font(), title()), h);
         p.fillRect(text, palette().color(QPalette::Window));
         p.setPen(palette().color(QPalette::WindowText));
         p.drawText(text, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, title());
@@ -135,8 +144,7 @@ void BitBtn::paintEvent(QPaintEvent*) {
     p.drawControl(QStyle::CE_PushButtonBevel, option);
 
     const QPixmap& glyph = isEnabled() ? glyph_ : disabledGlyph_;
-    const QFontMetrics fm(font());
-    const int textWidth = fm.horizontalAdvance(caption);
+    const int textWidth = captionWidth_.of(font(), caption);
     const int glyphWidth = glyph.isNull() ? 0 : glyph.width();
     const int gap = glyph.isNull() || caption.isEmpty() ? 0 : spacing_;
     const int shift = isDown() ? 1 : 0;

@@ -21,6 +21,18 @@ namespace forms::qt {
 // bottom-left pixel made transparent. A missing resource gives a null pixmap.
 QPixmap LoadTransparentBitmap(std::string_view name);
 
+// The advance of a caption in a font, measured again only when either has changed, so that a
+// caption is shaped for its width once and not at every paint.
+class CaptionWidth {
+public:
+    int of(const QFont& font, const QString& text);
+
+private:
+    QFont font_;
+    QString text_;
+    int width_ = -1;
+};
+
 // A rectangle of one colour with a bevel and an optional caption at its centre.
 class Panel final : public QWidget {
     Q_OBJECT
@@ -52,6 +64,9 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void focusInEvent(QFocusEvent* event) override { QWidget::focusInEvent(event); }
+
+private:
+    CaptionWidth titleWidth_;
 };
 
 // A push button with an optional glyph strip (enabled image, disabled image) left of its
@@ -72,6 +87,7 @@ private:
     QPixmap glyph_;
     QPixmap disabledGlyph_;
     int spacing_ = 4;
+    CaptionWidth captionWidth_;
 };
 
 // An image control holding a checkbox picture: the bitmap stretched to the control's size with
