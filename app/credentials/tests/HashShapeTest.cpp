@@ -1,6 +1,6 @@
-// Which stored hash strings are taken as checkable, before any hashing is done: a broken string
-// must refuse every sign-in, and a well-formed one with limits beyond what the tool writes (with
-// a margin of twice its work) must not stall them.
+// Which stored hash strings are taken as checkable, before any hashing is done, on every platform
+// alike: a broken string must refuse every sign-in, and a well-formed one with limits beyond what
+// the tool writes (with a margin of twice its work) must not stall them.
 #include "PasswordHash.h"
 
 #include <gtest/gtest.h>
@@ -63,7 +63,22 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"nul_inside", Hash("argon2id", "m=65536,t=2,p=1").insert(20, 1, '\0'),
             HashShape::Malformed},
         Row{"longer_than_libsodium_takes",
-            Hash("argon2id", "m=65536,t=2,p=1") + std::string(64, 'A'), HashShape::Malformed}),
+            Hash("argon2id", "m=65536,t=2,p=1") + std::string(64, 'A'), HashShape::Malformed},
+        Row{"leading_zero", Hash("argon2id", "m=065536,t=2,p=1"), HashShape::Malformed},
+        Row{"limits_in_another_order", Hash("argon2id", "t=2,m=65536,p=1"), HashShape::Malformed},
+        Row{"memory_beyond_32_bits", Hash("argon2id", "m=4294967296,t=2,p=1"),
+            HashShape::Malformed},
+        Row{"other_version", "$argon2id$v=16$m=65536,t=2,p=1$" + kSalt + "$" + kDigest,
+            HashShape::Malformed},
+        Row{"salt_not_canonical_base64",
+            "$argon2id$v=19$m=65536,t=2,p=1$AAAAAAAAAAAAAAAAAAAAAB$" + kDigest,
+            HashShape::Malformed},
+        Row{"digest_not_canonical_base64",
+            "$argon2id$v=19$m=65536,t=2,p=1$" + kSalt + "$" + kDigest.substr(1) + "B",
+            HashShape::Malformed},
+        Row{"base64_with_padding", Hash("argon2id", "m=65536,t=2,p=1") + "=", HashShape::Malformed},
+        Row{"url_safe_base64", "$argon2id$v=19$m=65536,t=2,p=1$" + kSalt + "$-" + kDigest.substr(1),
+            HashShape::Malformed}),
     [](const testing::TestParamInfo<Row>& row) { return std::string(row.param.name); });
 
 } // namespace

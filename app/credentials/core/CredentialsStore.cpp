@@ -1,5 +1,6 @@
 #include "credentials/CredentialsStore.h"
 
+#include "Crypto.h"
 #include "PasswordHash.h"
 #include "StoreBackend.h"
 #include "Text.h"
@@ -76,6 +77,11 @@ std::optional<std::string> CredentialsStore::Store(std::string_view user,
     }
     if (const auto why = WhyNotTypeable(password)) {
         return "the password cannot be used: " + *why;
+    }
+    if (password.empty() && !crypto::TakesEmptyPassword()) {
+        return "the password cannot be empty here: " + detail::CryptoName() +
+               ", which hashes it, takes none; choose a password, or remove the credentials with "
+               "\"viderur-operator --reset\" for the empty user name and password";
     }
     const auto hash = detail::HashPassword(password);
     if (!hash) {
