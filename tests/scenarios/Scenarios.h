@@ -24,6 +24,12 @@ int Paste(Desktop& desk, Report& report, const RunArgs& args);
 int Degraded(Desktop& desk, Report& report, const RunArgs& args);
 // SIGTERM or SIGINT at each stage: the close path runs and the status is 0.
 int Signals(Desktop& desk, Report& report, const RunArgs& args);
+// The desktop changing under the program (variant "changes": the screen resized, the panel
+// mapped again; "late-window-manager": openbox and tint2 started after it): the takeover holds.
+int Takeover(Desktop& desk, Report& report, const RunArgs& args);
+// A second start beside a running program ends with status 2 and changes nothing; a killed one
+// blocks no later start.
+int SingleInstance(Desktop& desk, Report& report, const RunArgs& args);
 
 // Shared steps: the way from the start to the first instruction page, and answering a topic.
 bool SignInToInstructions(Viderur& v, const std::u32string& code, const std::u32string& name);

@@ -2,7 +2,7 @@
 // DISPLAY (normally one that tools/xdesktop.sh started for this run).
 //   viderur_drive SCENARIO --program PATH --out DIR [--seed N] [--count N] [--variant NAME]
 //                 [--env NAME=VALUE]...
-// Scenarios: acceptance, storm, paste, degraded, signals, no-display.
+// Scenarios: acceptance, storm, paste, degraded, signals, takeover, single-instance, no-display.
 #include "Scenarios.h"
 
 #include "forms/qt/Build.h"
@@ -115,6 +115,10 @@ int main(int argc, char** argv) {
                 rc = Degraded(desk, report, args);
             else if (scenario == "signals")
                 rc = Signals(desk, report, args);
+            else if (scenario == "takeover")
+                rc = Takeover(desk, report, args);
+            else if (scenario == "single-instance")
+                rc = SingleInstance(desk, report, args);
             else {
                 std::fprintf(stderr, "unknown scenario %s\n", scenario.c_str());
                 return 2;
