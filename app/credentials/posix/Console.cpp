@@ -1,5 +1,5 @@
-#include "ByteLine.h"
 #include "Console.h"
+#include "ByteLine.h"
 
 #include <signal.h>
 #include <termios.h>
@@ -141,6 +141,17 @@ Line ReadRaw() {
 }
 
 } // namespace
+
+std::vector<std::string> Arguments(int argc, char* argv[]) {
+    return argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>();
+}
+
+void Say(bool error, const std::string& text) {
+    std::FILE* to = error ? stderr : stdout;
+    std::fputs(text.c_str(), to);
+    std::fputc('\n', to);
+    std::fflush(to);
+}
 
 bool InputIsTerminal() {
     return isatty(STDIN_FILENO) != 0;

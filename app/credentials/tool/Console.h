@@ -1,9 +1,13 @@
-// Line input for viderur-operator: from a terminal, with the echo off for passwords, or from a
-// pipe or file. Only standard input is read; prompts go to standard error, on a terminal only.
+// The console of viderur-operator, one implementation for each platform: its arguments, line
+// input from a terminal (with the echo off for passwords) or from a pipe or file, and output.
+// Only standard input is read; prompts go to standard error, on a terminal only. All text is
+// UTF-8 here; where the platform speaks UTF-16 (the Windows console and command line), the
+// implementation converts, and never by guessing.
 #pragma once
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace console {
 
@@ -15,6 +19,13 @@ struct Line {
     LineStatus status;
     std::string text; // without the line end
 };
+
+// The arguments after the program's name: bytes on Linux, the UTF-16 command line on Windows. An
+// argument that is not valid text arrives as bytes that are not UTF-8.
+[[nodiscard]] std::vector<std::string> Arguments(int argc, char* argv[]);
+
+// One line of output, the line end added; on standard error with `error`.
+void Say(bool error, const std::string& text);
 
 [[nodiscard]] bool InputIsTerminal();
 

@@ -5,8 +5,6 @@
 #include "credentials/CredentialsStore.h"
 #include "credentials/OperatorCredentials.h"
 
-#include <algorithm>
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,14 +14,11 @@ namespace {
 constexpr int kFailed = 1;
 constexpr int kMisused = 2;
 
-void Say(std::FILE* to, const std::string& text) {
-    std::fputs(text.c_str(), to);
-    std::fputc('\n', to);
-    std::fflush(to);
-}
+constexpr bool kOut = false;
+constexpr bool kErr = true;
 
 int Fail(const std::string& message) {
-    Say(stderr, "viderur-operator: " + message);
+    console::Say(kErr, "viderur-operator: " + message);
     return kFailed;
 }
 
@@ -94,8 +89,8 @@ int Set(const credentials::CredentialsStore& store, std::optional<std::string> u
     if (const auto error = store.Store(*user, *password)) {
         return Fail(*error);
     }
-    Say(stdout, "Operator credentials set for user name \"" + credentials::Printable(*user) +
-                    "\" in " + credentials::Printable(store.location()) + ".");
+    console::Say(kOut, "Operator credentials set for user name \"" + credentials::Printable(*user) +
+                           "\" in " + credentials::Printable(store.location()) + ".");
     return 0;
 }
 
@@ -105,11 +100,13 @@ int Show(const credentials::CredentialsStore& store) {
         return Fail(credentials::Describe(*loaded.problem));
     }
     if (!loaded.stored) {
-        Say(stdout, "No operator credentials are set: the sign-in accepts an empty user name with "
-                    "an empty password.");
+        console::Say(kOut,
+                     "No operator credentials are set: the sign-in accepts an empty user name with "
+                     "an empty password.");
         return 0;
     }
-    Say(stdout, "Operator user name: \"" + credentials::Printable(loaded.stored->user) + "\"");
+    console::Say(kOut,
+                 "Operator user name: \"" + credentials::Printable(loaded.stored->user) + "\"");
     return 0;
 }
 
@@ -117,22 +114,23 @@ int Reset(const credentials::CredentialsStore& store) {
     if (const auto error = store.Remove()) {
         return Fail(*error);
     }
-    Say(stdout, "Operator credentials removed: the sign-in accepts an empty user name with an "
-                "empty password.");
+    console::Say(kOut,
+                 "Operator credentials removed: the sign-in accepts an empty user name with an "
+                 "empty password.");
     return 0;
 }
 
 int Misused(const std::string& why) {
-    Say(stderr, "viderur-operator: " + why);
-    Say(stderr, Usage());
+    console::Say(kErr, "viderur-operator: " + why);
+    console::Say(kErr, Usage());
     return kMisused;
 }
 
 } // namespace
 
 int main(int argc, char* argv[]) {
-    // As bytes: a user name is checked to be UTF-8 before it is stored, never decoded on a guess.
-    const std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);
+    // Checked to be UTF-8 before they are used, never decoded on a guess.
+    const std::vector<std::string> arguments = console::Arguments(argc, argv);
     const auto store = credentials::CredentialsStore::UsersOwn();
 
     if (arguments.empty()) {
@@ -141,7 +139,7 @@ int main(int argc, char* argv[]) {
     const std::string& command = arguments.front();
     const auto extra = arguments.size() - 1;
     if (command == "--help" || command == "-h") {
-        Say(stdout, Help(store));
+        console::Say(kOut, Help(store));
         return 0;
     }
     if (command == "--set") {

@@ -1,13 +1,17 @@
-#include "ByteLine.h"
 #include "Console.h"
+#include "ByteLine.h"
+#include "Utf16.h"
 
 #include <windows.h>
 
-#include <cstdio>
+#include <shellapi.h>
 
 namespace console {
 
 namespace {
+
+using credentials::win32::Utf16;
+using credentials::win32::Utf8OrInvalid;
 
 HANDLE Input() {
     return GetStdHandle(STD_INPUT_HANDLE);
@@ -56,13 +60,7 @@ Line ReadConsoleLine() {
     if (anything) {
         line.status = LineStatus::Read;
     }
-    if (!wide.empty()) {
-        const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
-                                             nullptr, 0, nullptr, nullptr);
-        line.text.resize(static_cast<std::size_t>(size));
-        WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
-                            line.text.data(), size, nullptr, nullptr);
-    }
+    line.text = Utf8OrInvalid(wide);
     return line;
 }
 
@@ -73,12 +71,40 @@ Line ReadByteLine() {
     });
 }
 
+// To a console as UTF-16, whatever its code page; to a pipe or a file as the UTF-8 bytes.
+void Write(DWORD which, const std::string& text) {
+    const HANDLE handle = GetStdHandle(which);
+    DWORD mode = 0;
+    DWORD done = 0;
+    if (GetConsoleMode(handle, &mode)) {
+        const std::wstring wide = Utf16(text).value_or(L"?");
+        WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &done, nullptr);
+        return;
+    }
+    WriteFile(handle, text.data(), static_cast<DWORD>(text.size()), &done, nullptr);
+}
+
 void Prompt(const char* prompt) {
-    std::fputs(prompt, stderr);
-    std::fflush(stderr);
+    Write(STD_ERROR_HANDLE, prompt);
 }
 
 } // namespace
+
+std::vector<std::string> Arguments(int, char*[]) {
+    // The narrow arguments went through the ANSI code page and may have lost characters.
+    int count = 0;
+    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::vector<std::string> arguments;
+    for (int i = 1; wide != nullptr && i < count; ++i) {
+        arguments.push_back(Utf8OrInvalid(wide[i]));
+    }
+    LocalFree(static_cast<HLOCAL>(wide));
+    return arguments;
+}
+
+void Say(bool error, const std::string& text) {
+    Write(error ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE, text + "\n");
+}
 
 bool InputIsTerminal() {
     DWORD mode = 0;
@@ -103,7 +129,7 @@ Line ReadLine(const char* prompt, bool hidden) {
     SetConsoleMode(Input(), mode);
     modeChanged = 0;
     SetConsoleCtrlHandler(RestoreOnBreak, FALSE);
-    std::fputs("\n", stderr); // the hidden Enter did not move the cursor
+    Prompt("\n"); // the hidden Enter did not move the cursor
     return line;
 }
 
