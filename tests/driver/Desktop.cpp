@@ -338,6 +338,13 @@ std::string Desktop::ActiveLayout() {
     return layouts[static_cast<std::size_t>(g)];
 }
 
+bool Desktop::LockGroup(int group) {
+    if (XkbLockGroup(d_->dpy, XkbUseCoreKbd, static_cast<unsigned>(group)) == False)
+        return false;
+    Sync();
+    return WaitFor([&] { return Group() == group; }, 1000);
+}
+
 std::pair<int, int> Desktop::Pointer() {
     Window r = None, c = None;
     int rx = 0, ry = 0, wx = 0, wy = 0;

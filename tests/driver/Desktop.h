@@ -61,6 +61,8 @@ public:
     std::vector<std::string> Layouts();
     int Group();
     std::string ActiveLayout();
+    // Locks a group of the keymap, as a layout switcher does; false when the group did not take.
+    bool LockGroup(int group);
 
     // Pointer and input. Every call is flushed and synced with the server before it returns.
     std::pair<int, int> Pointer();

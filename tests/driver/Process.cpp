@@ -5,6 +5,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -18,6 +19,16 @@ namespace xdrive {
 
 Process::Process(std::vector<std::string> argv, const std::map<std::string, std::string>& env,
                  const std::string& outFile, const std::string& errFile) {
+    Launch(std::move(argv), env, outFile, errFile, false);
+}
+
+Process::Process(std::vector<std::string> argv, const std::map<std::string, std::string>& env,
+                 const std::string& errFile, Talk) {
+    Launch(std::move(argv), env, "", errFile, true);
+}
+
+void Process::Launch(std::vector<std::string> argv, const std::map<std::string, std::string>& env,
+                     const std::string& outFile, const std::string& errFile, bool talk) {
     std::map<std::string, std::string> vars;
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string kv = *e;
@@ -43,6 +54,9 @@ Process::Process(std::vector<std::string> argv, const std::map<std::string, std:
         args.push_back(a.data());
     args.push_back(nullptr);
 
+    int input[2] = {-1, -1}, output[2] = {-1, -1};
+    if (talk && (pipe2(input, O_CLOEXEC) != 0 || pipe2(output, O_CLOEXEC) != 0))
+        throw std::runtime_error("pipe failed");
     pid_ = fork();
     if (pid_ < 0)
         throw std::runtime_error("fork failed");
@@ -65,20 +79,82 @@ Process::Process(std::vector<std::string> argv, const std::map<std::string, std:
         sigset_t none;
         sigemptyset(&none);
         sigprocmask(SIG_SETMASK, &none, nullptr);
-        const int devnull = open("/dev/null", O_RDONLY);
-        if (devnull >= 0) {
-            dup2(devnull, 0);
-            close(devnull);
+        if (talk) {
+            dup2(input[0], 0);
+            dup2(output[1], 1);
+        } else {
+            const int devnull = open("/dev/null", O_RDONLY);
+            if (devnull >= 0) {
+                dup2(devnull, 0);
+                close(devnull);
+            }
         }
         execve(args[0], args.data(), envp.data());
         std::fprintf(stderr, "cannot start %s: %s\n", args[0], std::strerror(errno));
         _exit(127);
     }
+    if (talk) {
+        // A helper that has gone must not take the driver with it on the next write.
+        std::signal(SIGPIPE, SIG_IGN);
+        close(input[0]);
+        close(output[1]);
+        toChild_ = input[1];
+        fromChild_ = output[0];
+    }
+}
+
+bool Process::Send(const std::string& line) {
+    if (toChild_ < 0)
+        return false;
+    const std::string text = line + "\n";
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = write(toChild_, text.data() + done, text.size() - done);
+        if (n <= 0)
+            return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::optional<std::string> Process::ReadLine(int timeoutMs) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        if (const auto eol = pending_.find('\n'); eol != std::string::npos) {
+            std::string line = pending_.substr(0, eol);
+            pending_.erase(0, eol + 1);
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            return line;
+        }
+        if (fromChild_ < 0)
+            return std::nullopt;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              end - std::chrono::steady_clock::now())
+                              .count();
+        if (left <= 0)
+            return std::nullopt;
+        pollfd p{fromChild_, POLLIN, 0};
+        if (poll(&p, 1, static_cast<int>(left)) <= 0)
+            continue;
+        char buf[4096];
+        const ssize_t n = read(fromChild_, buf, sizeof buf);
+        if (n <= 0) {
+            close(fromChild_);
+            fromChild_ = -1;
+            continue;
+        }
+        pending_.append(buf, static_cast<std::size_t>(n));
+    }
 }
 
 Process::~Process() {
+    if (toChild_ >= 0)
+        close(toChild_);
     if (Running())
         Stop(500);
+    if (fromChild_ >= 0)
+        close(fromChild_);
 }
 
 bool Process::Running() {

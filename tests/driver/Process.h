@@ -15,6 +15,11 @@ public:
     // removes the variable); standard output and error go to the given files ("" keeps them).
     Process(std::vector<std::string> argv, const std::map<std::string, std::string>& env,
             const std::string& outFile, const std::string& errFile);
+    // The same with standard input and output connected to this process, for a helper that
+    // answers requests: Send writes a line to it, ReadLine reads one of its lines back.
+    struct Talk {};
+    Process(std::vector<std::string> argv, const std::map<std::string, std::string>& env,
+            const std::string& errFile, Talk);
     ~Process();
     Process(const Process&) = delete;
     Process& operator=(const Process&) = delete;
@@ -29,8 +34,19 @@ public:
     void Stop(int graceMs = 2000);
     [[nodiscard]] bool diedBySignal() const { return bySignal_; }
 
+    // For a process started to talk: false once it cannot be written to.
+    bool Send(const std::string& line);
+    // The next line without its end, or nothing when none came within the timeout or the
+    // process closed its output.
+    std::optional<std::string> ReadLine(int timeoutMs);
+
 private:
+    void Launch(std::vector<std::string> argv, const std::map<std::string, std::string>& env,
+                const std::string& outFile, const std::string& errFile, bool talk);
     int pid_ = -1;
+    int toChild_ = -1;
+    int fromChild_ = -1;
+    std::string pending_; // read from the child, not yet returned as a line
     std::optional<int> status_;
     bool bySignal_ = false;
 };

@@ -39,12 +39,10 @@ std::vector<RowBox> TopicRows(int topic) {
     return rows;
 }
 
-namespace {
-const char* const kAboutCaption = "О программе";
-} // namespace
-
-Viderur::Viderur(Desktop& d, Report& r, Options options)
-    : desk(d), report(r), options_(std::move(options)) {
+Viderur::Viderur(Desktop& d, Report& r, Options options, Front* front)
+    : desk(d), report(r), options_(std::move(options)),
+      ownFront_(front == nullptr ? std::make_unique<X11Front>(d, options_.caption) : nullptr),
+      front_(front == nullptr ? *ownFront_ : *front) {
     std::filesystem::create_directories(options_.outDir);
 }
 
@@ -58,20 +56,20 @@ bool Viderur::Start() {
     const QPoint centre(desk.width() / 2, desk.height() / 2);
     const Rgb before = desk.Pixel(centre.x(), centre.y());
     const auto t0 = Clock::now();
-    process_ = std::make_unique<Process>(std::vector<std::string>{options_.program}, options_.env,
-                                         options_.outDir + "/program-stdout.txt", StderrPath());
+    found_ = false;
+    process_ = front_.Launch(options_, options_.outDir + "/program-stdout.txt", StderrPath());
     const bool mapped = WaitFor(
         [&] {
-            window_ = desk.FindWindow(process_->pid(), options_.caption);
-            return window_.has_value() || !process_->Running();
+            found_ = front_.MainWindow(process_->pid()).has_value();
+            return found_ || !process_->Running();
         },
         options_.timeoutMs * 2, 1);
     msToWindow = MsSince(t0);
-    if (!mapped || !window_)
+    if (!mapped || !found_)
         return false;
     const bool painted = WaitFor(
         [&] {
-            const auto g = desk.Geometry(*window_);
+            const auto g = front_.MainWindow(process_->pid());
             if (!g)
                 return false;
             const QPoint c = g->center();
@@ -83,8 +81,8 @@ bool Viderur::Start() {
 }
 
 QRect Viderur::Client() {
-    if (window_)
-        if (const auto g = desk.Geometry(*window_))
+    if (found_)
+        if (const auto g = front_.MainWindow(pid()))
             return *g;
     return {};
 }
@@ -110,12 +108,8 @@ std::string Viderur::Shot(const std::string& name) {
     return path;
 }
 
-// A menu: a popup of the program large enough for a few entries (tooltips are one line high).
-std::optional<WindowId> Viderur::Menu() {
-    for (WindowId w : desk.Popups(pid()))
-        if (const auto g = desk.Geometry(w); g && g->height() >= 60 && g->width() >= 100)
-            return w;
-    return std::nullopt;
+std::optional<QRect> Viderur::Menu() {
+    return front_.Menu(pid());
 }
 
 bool Viderur::MenuOpen() {
@@ -128,6 +122,12 @@ std::optional<QRect> Viderur::OpenMenuByClick(QPoint client, int timeoutMs) {
     return WaitForMenu(timeoutMs);
 }
 
+std::optional<QRect> Viderur::OpenMenuByClickOnScreen(QPoint onScreen, int button,
+                                                      int timeoutMs) {
+    desk.Click(onScreen.x(), onScreen.y(), button);
+    return WaitForMenu(timeoutMs);
+}
+
 std::optional<QRect> Viderur::OpenMenuByKey(int timeoutMs) {
     desk.Chord("Alt_L", "space");
     return WaitForMenu(timeoutMs);
@@ -137,8 +137,7 @@ std::optional<QRect> Viderur::WaitForMenu(int timeoutMs) {
     std::optional<QRect> menu;
     WaitFor(
         [&] {
-            if (const auto w = Menu())
-                menu = desk.Geometry(*w);
+            menu = Menu();
             return menu.has_value();
         },
         timeoutMs > 0 ? timeoutMs : options_.timeoutMs);
@@ -148,10 +147,7 @@ std::optional<QRect> Viderur::WaitForMenu(int timeoutMs) {
 }
 
 bool Viderur::ChooseFromBottom(int ups, const std::string& shotName) {
-    const auto w = Menu();
-    if (!w)
-        return false;
-    const auto geometry = desk.Geometry(*w);
+    const auto geometry = Menu();
     if (!geometry)
         return false;
     const QRect m = *geometry;
@@ -213,15 +209,12 @@ void Viderur::CloseMenu() {
     WaitFor([&] { return !MenuOpen(); }, 1000);
 }
 
-std::optional<WindowId> Viderur::AboutBox() {
-    return desk.FindWindow(pid(), kAboutCaption);
+std::optional<QRect> Viderur::AboutBox() {
+    return front_.AboutBox(pid());
 }
 
 bool Viderur::ClickAboutOk() {
-    const auto box = AboutBox();
-    if (!box)
-        return false;
-    const auto g = desk.Geometry(*box);
+    const auto g = AboutBox();
     if (!g)
         return false;
     desk.Click(g->x() + 111 + 37, g->y() + 196 + 12);

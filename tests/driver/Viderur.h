@@ -6,6 +6,7 @@
 #pragma once
 
 #include "Desktop.h"
+#include "Front.h"
 #include "Process.h"
 
 #include <QPoint>
@@ -61,7 +62,8 @@ struct Options {
 
 class Viderur {
 public:
-    Viderur(Desktop& desk, Report& report, Options options);
+    // Meets the program through `front`, or through its own X windows when none is given.
+    Viderur(Desktop& desk, Report& report, Options options, Front* front = nullptr);
     ~Viderur();
 
     // Starts the program and waits for its main window to be mapped and painted. The times are
@@ -85,15 +87,19 @@ public:
     // highlighted entry on the screen and clicking it.
     std::optional<QRect> OpenMenuByClick(QPoint client, int timeoutMs = 0);
     std::optional<QRect> OpenMenuByKey(int timeoutMs = 0);
+    // By a click at a point of the screen (the title bar's icon, where the window has one).
+    std::optional<QRect> OpenMenuByClickOnScreen(QPoint onScreen, int button = 1,
+                                                 int timeoutMs = 0);
     bool ChooseFromBottom(int ups, const std::string& shotName = {});
     bool ChooseAbout() { return ChooseFromBottom(1, "menu-about"); }
     bool ChooseClose() { return ChooseFromBottom(2, "menu-close"); }
     // Closes an open menu without choosing anything.
     void CloseMenu();
     bool MenuOpen();
-    std::optional<WindowId> Menu();
+    std::optional<QRect> Menu();
 
-    std::optional<WindowId> AboutBox();
+    // The about box's client area on the screen while it is shown.
+    std::optional<QRect> AboutBox();
     bool ClickAboutOk();
 
     // Fields of the sign-in panel.
@@ -126,8 +132,10 @@ private:
     // Waits for the window menu to show and paint; its rectangle, or nothing by the timeout.
     std::optional<QRect> WaitForMenu(int timeoutMs);
     Options options_;
+    std::unique_ptr<Front> ownFront_;
+    Front& front_;
     std::unique_ptr<Process> process_;
-    std::optional<WindowId> window_;
+    bool found_ = false;
     int shots_ = 0;
 };
 

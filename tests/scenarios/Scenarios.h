@@ -6,6 +6,9 @@
 #include "../driver/Viderur.h"
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace xdrive {
 
@@ -34,5 +37,30 @@ int SingleInstance(Desktop& desk, Report& report, const RunArgs& args);
 // Shared steps: the way from the start to the first instruction page, and answering a topic.
 bool SignInToInstructions(Viderur& v, const std::u32string& code, const std::u32string& name);
 bool AnswerTopic(Viderur& v, int topic, const std::vector<int>& picks, bool save);
+
+// What a run looks at besides the screen while the 50 steps are answered; each is called once
+// the screen shows what it names. Slots count from 1, the statement numbered 0 being slot n.
+struct StepWatch {
+    virtual ~StepWatch() = default;
+    // The step's topic is shown, nothing ticked yet.
+    virtual void Shown(int /*step*/, int /*topic*/, const std::vector<RowBox>& /*rows*/) {}
+    // Enter was refused with these slots ticked; the refusal is on the status line.
+    virtual void Refused(int /*step*/, int /*topic*/, const std::vector<int>& /*ticked*/) {}
+    // The slots that the accepted Enter will take are ticked.
+    virtual void Ticked(int /*step*/, int /*topic*/, const std::vector<int>& /*ticked*/) {}
+    // The second instruction page shows after step 25.
+    virtual void SecondInstruction() {}
+};
+
+// From the first instruction page: F1, the 50 steps with their refused attempts (Plan.h), and
+// the checks of the topic page at each; the time the 50th Enter was released, or nothing when a
+// step was not accepted.
+std::optional<Clock::time_point> AnswerAllSteps(Viderur& v, StepWatch& watch);
+
+// The capture (raw 16-bit mono at 22050 Hz) holds the start cue, begun within startSlack
+// seconds of startSeconds, then the finish cue, begun within a second of finishSeconds (both
+// from the start of the capture); each told by its length and its first tone.
+void CheckCues(Report& r, const std::string& capture, double startSeconds, double finishSeconds,
+               double startSlack);
 
 } // namespace xdrive
