@@ -122,8 +122,7 @@ std::optional<QRect> Viderur::OpenMenuByClick(QPoint client, int timeoutMs) {
     return WaitForMenu(timeoutMs);
 }
 
-std::optional<QRect> Viderur::OpenMenuByClickOnScreen(QPoint onScreen, int button,
-                                                      int timeoutMs) {
+std::optional<QRect> Viderur::OpenMenuByClickOnScreen(QPoint onScreen, int button, int timeoutMs) {
     desk.Click(onScreen.x(), onScreen.y(), button);
     return WaitForMenu(timeoutMs);
 }
