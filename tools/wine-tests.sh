@@ -5,6 +5,8 @@
 #   tools/wine-tests.sh [CTEST ARGS...]      e.g. -L win32, or -R about
 #
 # VIDERUR_WINE_BUILD names another build folder of the mingw preset than build/mingw.
+# VIDERUR_LINUX_BUILD names the Linux build (dev preset, default build/dev) whose driver carries
+# out the whole program's run under Wine (label wine); its driver is built here when missing.
 #
 # Wine gets a fresh prefix in the desktop's scratch folder, with a virtual desktop of 1024 x 768
 # (without a window manager Wine waits 2 s each time a window is hidden), and its server is
@@ -49,8 +51,12 @@ if [ "${1:-}" = "--on-desktop" ]; then
 fi
 
 start=$SECONDS
+linux="${VIDERUR_LINUX_BUILD:-build/dev}"
+[ -f "$linux/CMakeCache.txt" ] || timeout 600 cmake --preset dev -B "$linux" >/dev/null
+timeout 1800 cmake --build "$linux" --target viderur_drive viderur_qt_stages >/dev/null ||
+    echo "wine-tests: the driver of $linux did not build; the run under Wine will fail" >&2
 # The cross build draws its bitmaps and synthesises its cues with native generators of its own.
-timeout 600 cmake --preset mingw -B "$build" >/dev/null
+timeout 600 cmake --preset mingw -B "$build" -DVIDERUR_LINUX_BUILD="$(realpath "$linux")" >/dev/null
 timeout 1800 cmake --build "$build"
 echo "wine-tests: configured and built in $((SECONDS - start)) s"
 exec bash tools/xdesktop.sh -- bash "$self" --on-desktop "$@"

@@ -17,9 +17,16 @@ struct RunArgs {
     std::uint32_t seed = 1;
     int count = 3000;
     std::string variant; // a scenario's own choice, e.g. the signal and stage of a fault run
+    // The Windows program's run under Wine: the helper that reads its windows inside the
+    // prefix, and the program that draws the same screens of the Qt window for comparison.
+    std::string windowTree;
+    std::string qtStages;
 };
 
 int Acceptance(Desktop& desk, Report& report, const RunArgs& args);
+// The same examination of the Windows program under Wine, checked on the screen and through its
+// window tree, its screens set beside the Qt window's (tools/wine-tests.sh runs it).
+int AcceptanceWine(Desktop& desk, Report& report, const RunArgs& args);
 int Storm(Desktop& desk, Report& report, const RunArgs& args);
 int Paste(Desktop& desk, Report& report, const RunArgs& args);
 // A short examination on a damaged desktop (no window manager, no panel, no audio, no fonts):

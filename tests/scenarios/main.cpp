@@ -1,7 +1,7 @@
 // viderur_drive: runs one end-to-end scenario of the program from outside, on the X display in
 // DISPLAY (normally one that tools/xdesktop.sh started for this run).
 //   viderur_drive SCENARIO --program PATH --out DIR [--seed N] [--count N] [--variant NAME]
-//                 [--env NAME=VALUE]...
+//                 [--env NAME=VALUE]... [--window-tree EXE] [--qt-stages PATH]
 // Scenarios: acceptance, storm, paste, degraded, signals, takeover, single-instance, no-display.
 #include "Scenarios.h"
 
@@ -76,6 +76,10 @@ int main(int argc, char** argv) {
             args.count = std::stoi(v);
         else if (k == "--variant")
             args.variant = v;
+        else if (k == "--window-tree")
+            args.windowTree = v;
+        else if (k == "--qt-stages")
+            args.qtStages = v;
         else if (k == "--timeout")
             args.options.timeoutMs = std::stoi(v);
         else if (k == "--env") {
@@ -107,6 +111,8 @@ int main(int argc, char** argv) {
             Desktop desk;
             if (scenario == "acceptance")
                 rc = Acceptance(desk, report, args);
+            else if (scenario == "acceptance-wine")
+                rc = AcceptanceWine(desk, report, args);
             else if (scenario == "storm")
                 rc = Storm(desk, report, args);
             else if (scenario == "paste")
