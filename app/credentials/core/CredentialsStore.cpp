@@ -80,8 +80,8 @@ std::optional<std::string> CredentialsStore::Store(std::string_view user,
     }
     if (password.empty() && !crypto::TakesEmptyPassword()) {
         return "the password cannot be empty here: " + detail::CryptoName() +
-               ", which hashes it, takes none; choose a password, or remove the credentials with "
-               "\"viderur-operator --reset\" for the empty user name and password";
+               ", which hashes passwords on this system, takes no empty one; choose a password, "
+               "or use \"viderur-operator --reset\" for the empty user name and password";
     }
     const auto hash = detail::HashPassword(password);
     if (!hash) {
