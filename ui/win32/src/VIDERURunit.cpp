@@ -412,8 +412,17 @@ void TForm1::BringToFront(exam::Panel panel) {
                    SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
+void TForm1::Hide(HWND control) {
+    // The system leaves the focus in a control that is hidden, where typing would land unseen;
+    // the form takes it, as a form does when its active control goes.
+    const HWND focus = ::GetFocus();
+    ::ShowWindow(control, SW_HIDE);
+    if (focus != nullptr && (focus == control || ::IsChild(control, focus)))
+        ::SetFocus(window_);
+}
+
 void TForm1::HidePasswordPanel() {
-    ::ShowWindow(Control("PaPassword"), SW_HIDE);
+    Hide(Control("PaPassword"));
 }
 
 void TForm1::CloseWindow() {
@@ -484,7 +493,7 @@ void TForm1::ShowFinishPage() {
         memo, MemoText({"", "", "", FormTexts::Form1::FinishLine1, FormTexts::Form1::FinishLine2})
                   .c_str());
     for (std::string_view name : {"bbTest", "gbExample", "bbEnterExample"})
-        ::ShowWindow(Control(name), SW_HIDE);
+        Hide(Control(name));
     BringToFront(exam::Panel::paInstruction);
 }
 

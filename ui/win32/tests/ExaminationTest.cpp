@@ -35,6 +35,9 @@ TEST(Examination, FromSignInToTheThankYouPage) {
     h.EnterSubject(L"12", L"Subject");
     ASSERT_EQ(h.form.Tag(), 2);
     EXPECT_FALSE(OwnStyleVisible(h["PaPassword"]));
+    // The name field went with its page: what is typed now cannot land in it unseen.
+    EXPECT_NE(::GetFocus(), h["EditPassword"]);
+    EXPECT_TRUE(::GetFocus() == nullptr || ::IsWindowVisible(::GetFocus()));
 
     PostPress(h["mInstruction"], VK_F1);
     h.Pump();

@@ -94,6 +94,7 @@ public:
 
 private:
     void PublishTag();
+    void Hide(HWND control);
     void MoveFocus(bool backwards);
     [[nodiscard]] bool Owns(HWND window) const;
 
