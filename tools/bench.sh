@@ -3,6 +3,8 @@
 # between its "bench:begin" and "bench:end" marks (the notes around them are kept).
 #   tools/bench.sh            20 cold starts of each program (about two minutes)
 #   STARTS=5 tools/bench.sh   fewer, for a quick look
+#   WINE=1 tools/bench.sh     also viderur.exe under Wine against a minimal Win32 window
+#                             (bench/win32/bench.sh, its own section of the same file)
 # Not a test: nothing here fails on a slow machine; it only measures.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -71,3 +73,7 @@ else
     { echo "# Performance"; echo; cat "$out/section.md"; } >"$doc"
 fi
 echo "bench: written to $doc" >&2
+
+if [ "${WINE:-0}" = 1 ]; then
+    bash bench/win32/bench.sh --write >/dev/null
+fi

@@ -85,9 +85,9 @@ std::string WinTree::Front(const std::vector<std::string>& names) const {
     return {};
 }
 
-WineFront::WineFront(std::string windowTree, std::string logDir)
-    : windowTree_(std::move(windowTree)), logDir_(std::move(logDir)), wine_(OnPath("wine")),
-      wineserver_(OnPath("wineserver")) {}
+WineFront::WineFront(std::string windowTree, std::string logDir, std::string mainClass)
+    : windowTree_(std::move(windowTree)), logDir_(std::move(logDir)),
+      mainClass_(std::move(mainClass)), wine_(OnPath("wine")), wineserver_(OnPath("wineserver")) {}
 
 WineFront::~WineFront() {
     StopHelper();
@@ -216,7 +216,7 @@ std::unique_ptr<Process> WineFront::Launch(const Options& options, const std::st
 }
 
 std::optional<QRect> WineFront::MainWindow(int) {
-    const WinTree t = Tree("TForm1", false);
+    const WinTree t = Tree(mainClass_, false);
     if (!t.found || (!mainFound_ && !t.visible))
         return std::nullopt;
     mainFound_ = true;
@@ -238,7 +238,7 @@ std::optional<QRect> WineFront::Menu(int) {
 }
 
 std::optional<QPoint> WineFront::CaptionIcon() {
-    const WinTree t = Tree("TForm1", false);
+    const WinTree t = Tree(mainClass_, false);
     if (!t.found)
         return std::nullopt;
     // The icon stands at the left end of the title bar, as high as the bar.
@@ -247,7 +247,7 @@ std::optional<QPoint> WineFront::CaptionIcon() {
 }
 
 std::optional<QPoint> WineFront::CloseBox() {
-    const WinTree t = Tree("TForm1", false);
+    const WinTree t = Tree(mainClass_, false);
     if (!t.found)
         return std::nullopt;
     const int barTop = std::max(t.frame.top(), 0);

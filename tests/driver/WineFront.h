@@ -56,8 +56,9 @@ struct WinDesktop {
 
 class WineFront final : public Front {
 public:
-    // `windowTree` is the helper's path; `logDir` gets its standard error.
-    WineFront(std::string windowTree, std::string logDir);
+    // `windowTree` is the helper's path; `logDir` gets its standard error; the program's main
+    // window is the first top-level window of the class `mainClass`.
+    WineFront(std::string windowTree, std::string logDir, std::string mainClass = "TForm1");
     ~WineFront() override;
     WineFront(const WineFront&) = delete;
     WineFront& operator=(const WineFront&) = delete;
@@ -98,6 +99,7 @@ public:
 private:
     std::string windowTree_;
     std::string logDir_;
+    std::string mainClass_;
     std::string wine_;
     std::string wineserver_;
     std::unique_ptr<Process> helper_;
