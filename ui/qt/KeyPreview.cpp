@@ -38,6 +38,19 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
             keysDown_.insert(key->key());
         return false;
     }
+    case QEvent::Paint:
+        // Once the first frame is painted, the pages' controls are made, right after it.
+        if (watched == PaPassword_ && !contentsBuilt_ && !contentsQueued_) {
+            contentsQueued_ = true;
+            QMetaObject::invokeMethod(this, &TForm1::BuildContents, Qt::QueuedConnection);
+        }
+        return false;
+    case QEvent::WindowActivate:
+        // The focus goes to a control as the window becomes active: they must be there. The
+        // window manager activates a window once it is shown, after its first frame.
+        if (watched == this)
+            BuildContents();
+        return false;
     case QEvent::WindowDeactivate:
         if (watched == this)
             keysDown_.clear(); // their releases will not come here

@@ -5,7 +5,8 @@
 namespace ui {
 
 void RegisterFontSubstitutes() {
-    forms::qt::RegisterFontSubstitutes();
+    // Which stand-ins are missing is told once the window has shown its first frame.
+    forms::qt::RegisterFontStandIns();
 }
 
 int VirtualKey(int qtKey) {

@@ -39,6 +39,9 @@ void RowLabel::paintEvent(QPaintEvent* /*event*/) {
 }
 
 void TForm1::BuildStatementRows() {
+    rowsBuilt_ = true;
+    if (!contentsBuilt_)
+        return;
     const forms::RowTemplate& row = forms::StatementRow();
     const QFont rowFont = forms::qt::RowFont();
     rowTexts_ = std::make_unique<RowTexts>(rowFont);
@@ -69,6 +72,7 @@ void TForm1::BuildStatementRows() {
 }
 
 void TForm1::ShowTopic(int topic) {
+    BuildContents();
     std::array<std::string_view, exam::RowCount> statements;
     for (int k = 1; k <= exam::RowCount; ++k)
         statements[static_cast<std::size_t>(k - 1)] = Resource::Statement(topic, k);
@@ -77,6 +81,7 @@ void TForm1::ShowTopic(int topic) {
 }
 
 void TForm1::ShowStatements(const std::array<std::string_view, exam::RowCount>& statements) {
+    BuildContents();
     const forms::RowTemplate& row = forms::StatementRow();
     std::array<std::shared_ptr<const RowText>, exam::RowCount> texts;
     std::array<int, forms::RowCount> lineCounts{};
@@ -119,12 +124,15 @@ void TForm1::PrepareRowTexts() {
     });
 }
 
+// Until the rows are made, they stand as their creation leaves them: shown, their boxes empty.
 bool TForm1::RowShown(int row) const {
-    return !statementLabels_[static_cast<std::size_t>(row - 1)]->isHidden();
+    const RowLabel* label = statementLabels_[static_cast<std::size_t>(row - 1)];
+    return label == nullptr || !label->isHidden();
 }
 
 bool TForm1::BoxTicked(int row) const {
-    return statementBoxes_[static_cast<std::size_t>(row - 1)]->tag() == 1;
+    const CheckBoxImage* box = statementBoxes_[static_cast<std::size_t>(row - 1)];
+    return box != nullptr && box->tag() == 1;
 }
 
 } // namespace ui

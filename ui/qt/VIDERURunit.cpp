@@ -27,11 +27,25 @@ TForm1::TForm1(exam::Workstation& workstation, const exam::Clock& clock,
                           Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
       exam_(*this, workstation, clock, credentials) {
     setWindowIcon(assets::ProgramIcon());
-    controls_ = forms::qt::Build(*this, forms::MainForm());
-
+    // The first frame shows the empty sign-in page and nothing else: the pages' controls,
+    // whose texts need the fonts loaded, are made once it is on the screen (BuildContents).
+    controls_ = forms::qt::BuildPages(*this, forms::MainForm());
     paStatments_ = controls_.get<Panel>("paStatments");
     PaPassword_ = controls_.get<Panel>("PaPassword");
     paInstruction_ = controls_.get<Panel>("paInstruction");
+
+    // Key preview and the window menu: every key and mouse press of this window passes here
+    // before it reaches its control.
+    qApp->installEventFilter(this);
+
+    exam_.FormCreate();
+}
+
+void TForm1::BuildContents() {
+    if (contentsBuilt_)
+        return;
+    contentsBuilt_ = true;
+    forms::qt::BuildPageContents(*this, forms::MainForm(), controls_);
     GroupBoxUser_ = controls_.get<QGroupBox>("GroupBoxUser");
     EditUser_ = controls_.get<QLineEdit>("EditUser");
     GroupBoxPasswrd_ = controls_.get<QGroupBox>("GroupBoxPasswrd");
@@ -60,11 +74,20 @@ TForm1::TForm1(exam::Workstation& workstation, const exam::Clock& clock,
 
     ConnectHandlers();
 
-    // Key preview and the window menu: every key and mouse press of this window passes here
-    // before it reaches its control.
-    qApp->installEventFilter(this);
+    // The creation steps that the pages' controls waited for, in the creation handler's order.
+    if (pagesColoured_)
+        ColourPages();
+    if (rowsBuilt_)
+        BuildStatementRows();
+    if (examplePicturesLoaded_)
+        LoadExamplePictures();
 
-    exam_.FormCreate();
+    // Made after the window was activated, the controls missed the focus that activation gives
+    // the first of them in the tab order.
+    if (isActiveWindow() && (focusWidget() == nullptr || focusWidget() == this))
+        focusNextPrevChild(true);
+
+    forms::qt::ReportMissingFontStandIns();
 }
 
 TForm1::~TForm1() {
@@ -85,6 +108,9 @@ void TForm1::ConnectHandlers() {
 // ---- creation steps
 
 void TForm1::ColourPages() {
+    pagesColoured_ = true;
+    if (!contentsBuilt_)
+        return;
     const QColor page = forms::qt::ToQColor(forms::PageColour);
     for (std::string_view name : forms::PageColoured)
         forms::qt::SetBackground(*controls_.widget(name), page);
@@ -93,6 +119,9 @@ void TForm1::ColourPages() {
 }
 
 void TForm1::LoadExamplePictures() {
+    examplePicturesLoaded_ = true;
+    if (!contentsBuilt_)
+        return;
     for (CheckBoxImage* image : exampleImages_)
         image->setPicture(forms::qt::LoadTransparentBitmap(
             image->tag() == 1 ? forms::CheckedPicture : forms::UncheckedPicture));
@@ -105,6 +134,8 @@ void TForm1::AddAboutEntry() {
 // ---- panels and the sign-in
 
 void TForm1::BringToFront(exam::Panel panel) {
+    if (panel != exam::Panel::PaPassword)
+        BuildContents();
     switch (panel) {
     case exam::Panel::PaPassword:
         PaPassword_->raise();
@@ -119,6 +150,7 @@ void TForm1::BringToFront(exam::Panel panel) {
 }
 
 void TForm1::HidePasswordPanel() {
+    BuildContents();
     PaPassword_->hide();
 }
 
@@ -127,6 +159,7 @@ void TForm1::CloseWindow() {
 }
 
 void TForm1::ShowSignInControl(exam::SignInControl control) {
+    BuildContents();
     switch (control) {
     case exam::SignInControl::GroupBoxUser:
         GroupBoxUser_->show();
@@ -144,33 +177,39 @@ void TForm1::ShowSignInControl(exam::SignInControl control) {
 }
 
 void TForm1::SetGroupCaption(exam::SignInControl group, std::string_view caption) {
+    BuildContents();
     if (group == exam::SignInControl::GroupBoxUser)
         GroupBoxUser_->setTitle(Q(caption));
     else if (group == exam::SignInControl::GroupBoxPasswrd)
         GroupBoxPasswrd_->setTitle(Q(caption));
 }
 
+// Until the fields are made, they are as the layout leaves them: empty.
 std::string TForm1::UserText() const {
-    return EditUser_->text().toStdString();
+    return contentsBuilt_ ? EditUser_->text().toStdString() : std::string();
 }
 
 std::string TForm1::PasswordText() const {
-    return EditPassword_->text().toStdString();
+    return contentsBuilt_ ? EditPassword_->text().toStdString() : std::string();
 }
 
 void TForm1::ClearUser() {
+    BuildContents();
     EditUser_->clear();
 }
 
 void TForm1::ClearPassword() {
+    BuildContents();
     EditPassword_->clear();
 }
 
 void TForm1::SetPasswordMasked(bool masked) {
+    BuildContents();
     EditPassword_->setEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
 }
 
 void TForm1::SetFocus(exam::FocusTarget target) {
+    BuildContents();
     switch (target) {
     case exam::FocusTarget::EditUser:
         EditUser_->setFocus(Qt::OtherFocusReason);
@@ -191,6 +230,7 @@ void TForm1::ShowMemoLines(const QStringList& lines) {
 }
 
 void TForm1::ShowInstructionPage(int block) {
+    BuildContents();
     mInstruction_->clear();
     gbInstr_->setTitle(Q(Resource::InstructionHeading(block)));
     QStringList lines;
@@ -206,6 +246,7 @@ void TForm1::ShowInstructionPage(int block) {
 }
 
 void TForm1::ShowFinishPage() {
+    BuildContents();
     mInstruction_->clear();
     mInstruction_->setFont(forms::qt::ToQFont(forms::FinishFont));
     QPalette palette = mInstruction_->palette();
@@ -223,10 +264,12 @@ void TForm1::ShowFinishPage() {
 }
 
 void TForm1::SetShortInstruction(std::string_view text) {
+    BuildContents();
     sbShotInstr_->setText(Q(text));
 }
 
 void TForm1::SetPrompt(std::string_view text) {
+    BuildContents();
     ceTopInstr_->setText(Q(text));
     ceTopInstr_->setCursorPosition(0);
 }

@@ -248,7 +248,9 @@ void FollowParentColours(const Controls& controls, const Window& window) {
     }
 }
 
-Controls Build(QWidget& top, const Window& window) {
+namespace {
+
+void SetUpWindow(QWidget& top, const Window& window) {
     top.setObjectName(Q(window.name));
     top.setWindowTitle(Q(window.caption));
     top.setFont(ToQFont(window.font));
@@ -257,72 +259,118 @@ Controls Build(QWidget& top, const Window& window) {
         SetRole(top, QPalette::Window, ToQColor(window.colour));
         top.setAutoFillBackground(true);
     }
+}
 
-    Controls controls;
-    for (const Control& c : window.controls) {
-        QWidget* parent = c.parent == window.name ? &top : controls.widget(c.parent);
-        if (parent == nullptr)
-            parent = &top;
-        QWidget* w = Make(c, parent);
-        w->setObjectName(Q(c.name));
-        w->setGeometry([&] {
-            const Rect r = Placed(c, parent->width(), parent->height());
-            return QRect(r.left, r.top, r.width, r.height);
-        }());
-        if (!c.font.face.empty())
-            w->setFont(ToQFont(c.font));
-        if (const QColor text = ToQColor(c.textColour); text.isValid())
-            SetTextColour(*w, c, text);
-        if (const QColor back = ToQColor(c.colour); back.isValid())
-            SetBackground(*w, back);
-        if (!c.hint.empty())
-            w->setToolTip(Q(c.hint));
-        if (c.tabOrder == NoTabStop && c.kind != Kind::GroupBox && c.kind != Kind::Panel)
-            w->setFocusPolicy(Qt::NoFocus);
-        w->setHidden(!c.visible);
-        controls.add(c.name, w);
-    }
-    FollowParentColours(controls, window);
+void AddControl(QWidget& top, const Window& window, const Control& c, Controls& controls) {
+    QWidget* parent = c.parent == window.name ? &top : controls.widget(c.parent);
+    if (parent == nullptr)
+        parent = &top;
+    QWidget* w = Make(c, parent);
+    w->setObjectName(Q(c.name));
+    w->setGeometry([&] {
+        const Rect r = Placed(c, parent->width(), parent->height());
+        return QRect(r.left, r.top, r.width, r.height);
+    }());
+    if (!c.font.face.empty())
+        w->setFont(ToQFont(c.font));
+    if (const QColor text = ToQColor(c.textColour); text.isValid())
+        SetTextColour(*w, c, text);
+    if (const QColor back = ToQColor(c.colour); back.isValid())
+        SetBackground(*w, back);
+    if (!c.hint.empty())
+        w->setToolTip(Q(c.hint));
+    if (c.tabOrder == NoTabStop && c.kind != Kind::GroupBox && c.kind != Kind::Panel)
+        w->setFocusPolicy(Qt::NoFocus);
+    w->setHidden(!c.visible);
+    controls.add(c.name, w);
+}
 
+void SetTabOrder(const Controls& controls, const Window& window) {
     const std::vector<const Control*> chain = TabChain(window);
     for (std::size_t i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(controls.widget(chain[i - 1]->name), controls.widget(chain[i]->name));
+}
+
+} // namespace
+
+Controls Build(QWidget& top, const Window& window) {
+    SetUpWindow(top, window);
+    Controls controls;
+    for (const Control& c : window.controls)
+        AddControl(top, window, c, controls);
+    FollowParentColours(controls, window);
+    SetTabOrder(controls, window);
     return controls;
 }
 
-void RegisterFontSubstitutes() {
+Controls BuildPages(QWidget& top, const Window& window) {
+    SetUpWindow(top, window);
+    Controls controls;
+    for (const Control& c : window.controls)
+        if (c.parent == window.name)
+            AddControl(top, window, c, controls);
+    FollowParentColours(controls, window);
+    return controls;
+}
+
+void BuildPageContents(QWidget& top, const Window& window, Controls& controls) {
+    for (const Control& c : window.controls)
+        if (controls.widget(c.name) == nullptr)
+            AddControl(top, window, c, controls);
+    FollowParentColours(controls, window);
+    SetTabOrder(controls, window);
+}
+
+namespace {
+
+struct StandIn {
+    const char* family;
+    const char* font;
+};
+constexpr StandIn StandIns[] = {{"MS Sans Serif", "Liberation Sans"},
+                                {"Arial", "Liberation Sans"},
+                                {"Times New Roman", "Liberation Serif"},
+                                {"Courier New", "Liberation Mono"}};
+
+} // namespace
+
+void RegisterFontStandIns() {
     static bool registered = false;
     if (registered)
         return;
     registered = true;
+    // Registered whether or not the fonts are there, so that the font database need not be read
+    // yet: a face that is installed is found by its own name before any substitute, and a
+    // missing stand-in leaves the face to the system's fallback as if none were registered.
+    for (const StandIn& s : StandIns)
+        QFont::insertSubstitution(QString::fromLatin1(s.family), QString::fromLatin1(s.font));
+}
 
-    struct StandIn {
-        const char* family;
-        const char* font;
-    };
-    static constexpr StandIn standIns[] = {{"MS Sans Serif", "Liberation Sans"},
-                                           {"Arial", "Liberation Sans"},
-                                           {"Times New Roman", "Liberation Serif"},
-                                           {"Courier New", "Liberation Mono"}};
+void ReportMissingFontStandIns() {
+    static bool reported = false;
+    if (reported)
+        return;
+    reported = true;
     const QStringList installed = QFontDatabase::families();
     QStringList missing;
-    for (const StandIn& s : standIns) {
+    for (const StandIn& s : StandIns) {
         const QString family = QString::fromLatin1(s.family);
         const QString font = QString::fromLatin1(s.font);
         if (installed.contains(family, Qt::CaseInsensitive))
             continue; // the window's own font is there
-        if (!installed.contains(font, Qt::CaseInsensitive)) {
-            if (!missing.contains(font))
-                missing.append(font);
-            continue;
-        }
-        QFont::insertSubstitution(family, font);
+        if (!installed.contains(font, Qt::CaseInsensitive) && !missing.contains(font))
+            missing.append(font);
     }
     if (!missing.isEmpty())
         std::fprintf(stderr,
                      "viderur: fonts not installed: %s; the window is drawn with the system's "
                      "fallback fonts instead\n",
                      qPrintable(missing.join(QStringLiteral(", "))));
+}
+
+void RegisterFontSubstitutes() {
+    RegisterFontStandIns();
+    ReportMissingFontStandIns();
 }
 
 } // namespace forms::qt

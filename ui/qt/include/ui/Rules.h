@@ -5,6 +5,7 @@
 namespace ui {
 
 // Registers the stand-ins of the fonts the window's layout names; call before the first window.
+// The window tells on standard error which stand-ins are not installed, after its first frame.
 void RegisterFontSubstitutes();
 
 // The Windows virtual-key code of a Qt key (Return and keypad Enter 13, Escape 27, F1 112, ...),

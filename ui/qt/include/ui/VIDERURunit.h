@@ -95,6 +95,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Makes the controls on the pages (see the constructor) and runs the creation steps that
+    // waited for them; idempotent. Anything that needs one of them calls it first.
+    void BuildContents();
     void ConnectHandlers();
     void ShowMemoLines(const QStringList& lines);
     void PrepareRowTexts();
@@ -103,6 +106,12 @@ private:
 
     // Every control of the window's layout, by design name.
     forms::qt::Controls controls_;
+    bool contentsBuilt_ = false;
+    bool contentsQueued_ = false;
+    // Creation steps asked for before the pages' controls were made.
+    bool pagesColoured_ = false;
+    bool rowsBuilt_ = false;
+    bool examplePicturesLoaded_ = false;
 
     Panel* paStatments_ = nullptr;
     Panel* PaPassword_ = nullptr;

@@ -33,6 +33,13 @@ private:
 // Turns `top` into the window and builds its controls on it.
 Controls Build(QWidget& top, const Window& window);
 
+// The same in two parts, for a window whose first frame shows none of its pages' controls:
+// BuildPages makes the window and the controls that stand on it directly (its pages), and
+// BuildPageContents later every other control, in the layout's order, and the tab order. Each
+// control ends up as Build would make it.
+Controls BuildPages(QWidget& top, const Window& window);
+void BuildPageContents(QWidget& top, const Window& window, Controls& controls);
+
 // The face as the layout names it (the stand-ins are registered by RegisterFontSubstitutes) at
 // its pixel height. Monospaced faces get whole-pixel advances, as the Windows renderer lays
 // text out, so that text measures the same in both programs.
@@ -60,6 +67,10 @@ void FollowParentColours(const Controls& controls, const Window& window);
 // Courier New). A stand-in that is not installed is reported once on standard error, and the
 // system's own fallback is used. Idempotent; call before the first window is made.
 void RegisterFontSubstitutes();
+// The two halves of it: registering reads nothing, reporting reads the font database (which
+// the first text drawn reads anyway), so a program can report after its first frame.
+void RegisterFontStandIns();
+void ReportMissingFontStandIns();
 
 // A UTF-8 text of the layouts or the questionnaire as a QString.
 [[nodiscard]] QString Q(std::string_view text);
