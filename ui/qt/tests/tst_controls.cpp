@@ -113,6 +113,35 @@ private slots:
                  QColor(Qt::white));
     }
 
+    // A window that has not shown a frame yet answers all the same: what the examination asks
+    // of its pages finds their controls as the creation handler left them.
+    void usedBeforeItIsShown() {
+        workstation::NullWorkstation desk;
+        const exam::SystemClock clock;
+        const exam::EmptyCredentials credentials;
+        ui::TForm1 form(desk, clock, credentials);
+        QCOMPARE(form.UserText(), std::string());
+        QCOMPARE(form.PasswordText(), std::string());
+        QVERIFY(form.RowShown(1));
+        QVERIFY(!form.BoxTicked(1));
+
+        form.examination().AboutOk();
+        QCOMPARE(form.examination().stage(), exam::Stage::SubjectDetails);
+        const auto* user = form.findChild<QGroupBox*>(QStringLiteral("GroupBoxUser"));
+        QVERIFY(user != nullptr && !user->isHidden());
+        QCOMPARE(user->title(), Q(expected::CaptionSubjectCode));
+        QCOMPARE(
+            form.findChild<QWidget*>(QStringLiteral("paImage"))->palette().color(QPalette::Window),
+            Page);
+        const auto* image1 = form.findChild<QWidget*>(QStringLiteral("Image1"));
+        QCOMPARE(image1->property("Tag").toInt(), 1);
+        QVERIFY(!image1->property("picture").value<QPixmap>().isNull());
+        form.ShowTopic(5);
+        QVERIFY(form.RowShown(20));
+        QCOMPARE(form.findChild<QGroupBox*>(QStringLiteral("gbStatments"))->title(),
+                 Q(Resource::TopicTitle(5)));
+    }
+
     void signInFields() {
         auto* password = program->Find<QLineEdit>("EditPassword");
         QCOMPARE(password->echoMode(), QLineEdit::Password);
