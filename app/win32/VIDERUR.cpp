@@ -75,7 +75,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         std::cerr << "viderur: the main window cannot be created\n";
         return 1;
     }
-    about::win32::TAboutBox aboutBox([&form] { form.examination().AboutOk(); }, form.handle());
+    about::win32::TAboutBox aboutBox([&form] { form.AboutOk(); }, form.handle());
     form.SetAboutBox(&aboutBox);
 
     ::ShowWindow(form.handle(), SW_SHOWMAXIMIZED);

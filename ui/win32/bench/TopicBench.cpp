@@ -51,12 +51,12 @@ int main() {
     const exam::SystemClock clock;
     const exam::EmptyCredentials credentials;
     ui::win32::TForm1 form(desk, clock, credentials);
-    about::win32::TAboutBox about([&form] { form.examination().AboutOk(); }, form.handle());
+    about::win32::TAboutBox about([&form] { form.AboutOk(); }, form.handle());
     form.SetAboutBox(&about);
     ::ShowWindow(form.handle(), SW_SHOWMAXIMIZED);
     ::UpdateWindow(form.handle());
 
-    form.examination().AboutOk();
+    form.AboutOk();
     ::SetWindowTextW(form.Control("EditUser"), L"1");
     ::SetWindowTextW(form.Control("EditPassword"), L"Bench");
     form.BtnEnterClick();

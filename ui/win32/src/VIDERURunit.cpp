@@ -129,6 +129,7 @@ struct TForm1::Messages {
             HANDLE_MSG(hwnd, WM_NCCREATE, OnNCCreate);
             HANDLE_MSG(hwnd, WM_CREATE, OnCreate);
             HANDLE_MSG(hwnd, WM_SIZE, OnSize);
+            HANDLE_MSG(hwnd, WM_GETMINMAXINFO, OnGetMinMaxInfo);
             HANDLE_MSG(hwnd, WM_COMMAND, OnCommand);
             HANDLE_MSG(hwnd, WM_ACTIVATE, OnActivate);
             HANDLE_MSG(hwnd, WM_CLOSE, OnClose);
@@ -176,6 +177,24 @@ struct TForm1::Messages {
     static void OnSize(HWND hwnd, UINT, int, int) {
         if (Self(hwnd)->controls_)
             Self(hwnd)->controls_->Layout();
+    }
+
+    // Maximised, the window fills the work area as it stands now, the one the program made the
+    // whole screen. Wine takes the maximised place from the work area its desktop had when the
+    // process started, which still leaves room for the taskbar the program has hidden; on
+    // Windows these are the values the system would take itself.
+    static void OnGetMinMaxInfo(HWND hwnd, LPMINMAXINFO info) {
+        RECT work{};
+        if (!::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0))
+            return;
+        RECT frame{};
+        ::AdjustWindowRectEx(&frame, static_cast<DWORD>(::GetWindowLongW(hwnd, GWL_STYLE)), FALSE,
+                             static_cast<DWORD>(::GetWindowLongW(hwnd, GWL_EXSTYLE)));
+        // The side borders go off the work area, the caption stays on it.
+        const LONG side = -frame.left;
+        const LONG bottom = frame.bottom;
+        info->ptMaxPosition = {work.left - side, work.top - bottom};
+        info->ptMaxSize = {work.right - work.left + 2 * side, work.bottom - work.top + 2 * bottom};
     }
 
     static void OnCommand(HWND hwnd, int, HWND control, UINT code) {
@@ -617,6 +636,11 @@ void TForm1::FormKeyUp(int virtualKey) {
 
 void TForm1::FormClose() {
     exam_.FormClose();
+}
+
+void TForm1::AboutOk() {
+    exam_.AboutOk();
+    PublishTag();
 }
 
 void TForm1::ImageCheckBoxClick(HWND sender) {

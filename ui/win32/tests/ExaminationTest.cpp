@@ -19,12 +19,19 @@ HWND Box(const Harness& h, int k) {
     return h["StatementBox" + std::to_string(k)];
 }
 
+// The Stage as another program reads it: the main window's Tag property.
+int PublishedTag(const Harness& h) {
+    return static_cast<int>(
+        reinterpret_cast<INT_PTR>(::GetPropW(h.form.handle(), ::win32::TagProperty)));
+}
+
 TEST(Examination, FromSignInToTheThankYouPage) {
     Harness h;
     exam::Examination& e = h.form.examination();
 
     h.SignIn();
     ASSERT_EQ(h.form.Tag(), 1);
+    EXPECT_EQ(PublishedTag(h), 1) << "the about window's OK publishes the Stage too";
     EXPECT_FALSE(::IsWindowVisible(h.about.handle()));
     for (const char* name : {"GroupBoxUser", "GroupBoxPasswrd", "BtnEnter", "BtnExit"})
         EXPECT_TRUE(::IsWindowVisible(h[name])) << name;
@@ -86,6 +93,7 @@ TEST(Examination, FromSignInToTheThankYouPage) {
             EXPECT_EQ(TextOf(h["ceTopInstr"]), Wide(Resource::PromptLeast));
         }
     }
+    EXPECT_EQ(PublishedTag(h), 4);
     EXPECT_EQ(refusedNone, 1);
     EXPECT_EQ(refusedMany, 1);
     ASSERT_EQ(h.form.Tag(), 4);

@@ -94,7 +94,7 @@ struct Harness {
     exam::testing::FakeDesk desk;
     exam::EmptyCredentials credentials;
     TForm1 form{desk, desk, credentials};
-    about::win32::TAboutBox about{[this] { form.examination().AboutOk(); }, form.handle()};
+    about::win32::TAboutBox about{[this] { form.AboutOk(); }, form.handle()};
 
     Harness() {
         form.SetAboutBox(&about);

@@ -182,6 +182,33 @@ TEST_F(WindowTree, SystemMenuEndsWithSeparatorAndTheEntry) {
     EXPECT_EQ(std::wstring(text), Wide(forms::AboutEntryText())) << "code page " << ::GetACP();
 }
 
+// Maximised, the window fills the work area as the program left it, and its pages follow.
+TEST_F(WindowTree, MaximisedItFillsTheWorkAreaAsItIsNow) {
+    RECT before{};
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &before, 0);
+    const int width = ::GetSystemMetrics(SM_CXSCREEN);
+    const int height = ::GetSystemMetrics(SM_CYSCREEN);
+    for (const int bottom : {height - 40, height}) {
+        SCOPED_TRACE("work area bottom " + std::to_string(bottom));
+        RECT work{0, 0, width, bottom};
+        ::SystemParametersInfoW(SPI_SETWORKAREA, 0, &work, 0);
+        ::ShowWindow(h.form.handle(), SW_RESTORE);
+        ::ShowWindow(h.form.handle(), SW_MAXIMIZE);
+        h.Pump();
+        RECT client{};
+        ::GetClientRect(h.form.handle(), &client);
+        ::MapWindowPoints(h.form.handle(), nullptr, reinterpret_cast<POINT*>(&client), 2);
+        EXPECT_EQ(client.left, 0);
+        EXPECT_EQ(client.right, width);
+        EXPECT_EQ(client.bottom, bottom);
+        RECT page{};
+        ::GetClientRect(h["paStatments"], &page);
+        EXPECT_EQ(page.bottom, client.bottom - client.top);
+        EXPECT_EQ(PlaceInParent(h["sbShotInstr"]).bottom, page.bottom);
+    }
+    ::SystemParametersInfoW(SPI_SETWORKAREA, 0, &before, 0);
+}
+
 TEST_F(WindowTree, CreationTookTheDesktopOverInOrder) {
     const std::vector<std::string> expected{"PlayCue ID_start", "SwitchKeyboardLayout 00000409",
                                             "HideTaskbar", "ExpandWorkArea"};

@@ -88,6 +88,8 @@ public:
     void ImageCheckBoxClick(HWND sender);
     void FormKeyUp(int virtualKey);
     void FormClose();
+    // The about window's OK, after the about window has hidden itself.
+    void AboutOk();
 
     // The window procedure's handlers, one a message.
     struct Messages;
