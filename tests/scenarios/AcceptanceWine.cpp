@@ -206,7 +206,8 @@ public:
                      " pass's prompt and the hint to use the mouse (title \"" +
                      Text(t, "gbStatments") + "\", status \"" + Text(t, "sbShotInstr") + "\")");
         if (step == 1 || step == 26) {
-            const WinDesktop d = front_.ReadDesktop();
+            WinDesktop d;
+            WaitFor([&] { return (d = front_.ReadDesktop()).focus == "gbStatments"; }, 3000, 20);
             r_.Check(d.focus == "gbStatments", tag + ": the focus is in gbStatments (it is in " +
                                                    d.focus + ", " + d.focusClass + ")");
         }
@@ -440,8 +441,13 @@ int AcceptanceWine(Desktop& desk, Report& r, const RunArgs& args) {
         r.Check(about.caption == FormTexts::AboutBox::Caption && aboutDiff.empty(),
                 "the about box's controls stand where its layout puts them, with its texts" +
                     Joined(aboutDiff));
-        const WinDesktop d = front.ReadDesktop();
-        r.Check(d.focus == "OKButton" && d.foreground == "TAboutBox",
+        WinDesktop d;
+        r.Check(WaitFor(
+                    [&] {
+                        d = front.ReadDesktop();
+                        return d.focus == "OKButton" && d.foreground == "TAboutBox";
+                    },
+                    3000, 20),
                 "the about box is in front with the focus on OK (" + d.focus + ")");
     }
     r.Check(v.ClickAboutOk(), "OK hides the about box");
@@ -450,14 +456,16 @@ int AcceptanceWine(Desktop& desk, Report& r, const RunArgs& args) {
     r.Check(WaitFor([&] { return v.WhiteIn(v.CodeField()) > 4000; }, 5000),
             "the code and name fields show");
     t = run.Keep(Moment::SubjectDetails);
-    r.Check(t.tag == "1", "the main window's Tag holds Stage 1 (it holds " + t.tag + ")");
+    r.Check(WaitFor([&] { return (t = front.Tree("TForm1")).tag == "1"; }, 2000, 20),
+            "the main window's Tag holds Stage 1 (it holds " + t.tag + ")");
     r.Check(IsShown(t, "GroupBoxUser") && IsShown(t, "GroupBoxPasswrd") && IsShown(t, "BtnEnter") &&
                 IsShown(t, "BtnExit") && Text(t, "GroupBoxUser") == exam::CaptionSubjectCode &&
                 Text(t, "GroupBoxPasswrd") == exam::CaptionSubjectName &&
                 Text(t, "EditUser").empty() && Text(t, "EditPassword").empty(),
             "both groups and buttons shown, the captions ask for the subject's code and surname, "
             "both fields empty");
-    r.Check(front.ReadDesktop().focus == "EditUser", "the focus is in the code field");
+    r.Check(WaitFor([&] { return front.ReadDesktop().focus == "EditUser"; }, 3000, 20),
+            "the focus is in the code field");
     r.Check(WaitFor([&] { return run.Log().find("L\"00000419\", flags 1") != std::string::npos; },
                     3000),
             "the program asks for the Russian layout 00000419 with KLF_ACTIVATE, as Wine logs it");
@@ -490,11 +498,14 @@ int AcceptanceWine(Desktop& desk, Report& r, const RunArgs& args) {
     v.Enter();
     r.Check(WaitFor([&] { return v.WhiteIn(v.Memo()) > 990 * 345 / 3; }, 5000),
             "the first instruction page shows its text");
-    r.Check(WaitFor([&] { return front.ReadDesktop().cursor == QPoint(0, 0); }, 2000),
-            "the pointer is at (0, 0) right after the subject details (Win32's cursor; the X "
-            "pointer is at " +
-                std::to_string(desk.Pointer().first) + "," + std::to_string(desk.Pointer().second) +
-                ")");
+    r.Check(WaitFor(
+                [&] {
+                    return front.ReadDesktop().cursor == QPoint(0, 0) &&
+                           desk.Pointer() == std::make_pair(0, 0);
+                },
+                2000),
+            "the pointer is at (0, 0) right after the subject details, for Win32 and on the X "
+            "display");
     r.Check(v.desk.Pixel(v.SampleSpot().x(), v.SampleSpot().y()) == PageColour,
             "the sample area has the page colour (it is " +
                 ToString(v.desk.Pixel(v.SampleSpot().x(), v.SampleSpot().y())) + ")");
@@ -515,8 +526,13 @@ int AcceptanceWine(Desktop& desk, Report& r, const RunArgs& args) {
             [&] { return CountPixels(desk.Grab(v.Memo()), QRect(0, 0, 990, 345), IsBlue) > 300; },
             3000),
         "the thank-you page shows blue text");
-    r.Check(WaitFor([&] { return front.ReadDesktop().cursor == QPoint(0, 0); }, 2000),
-            "the pointer is at (0, 0) at the end");
+    r.Check(WaitFor(
+                [&] {
+                    return front.ReadDesktop().cursor == QPoint(0, 0) &&
+                           desk.Pointer() == std::make_pair(0, 0);
+                },
+                2000),
+            "the pointer is at (0, 0) at the end, for Win32 and on the X display");
     t = run.Keep(Moment::ThankYou);
     r.Check(t.tag == "4" && t.Front(kPanels) == "paInstruction" &&
                 Text(t, "gbInstr") == Resource::InstructionHeading(2) &&
