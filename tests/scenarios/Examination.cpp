@@ -19,8 +19,11 @@ bool PageColourAt(Viderur& v, QPoint client) {
 
 std::string Join(const std::vector<int>& v) {
     std::string s;
-    for (int x : v)
-        s += (s.empty() ? "" : ",") + std::to_string(x);
+    for (int x : v) {
+        if (!s.empty())
+            s += ',';
+        s += std::to_string(x);
+    }
     return s.empty() ? "none" : s;
 }
 
