@@ -288,7 +288,8 @@ public:
             5000, 20);
         std::string names;
         for (int pid : left) {
-            names += " " + ProcessName(pid) + " (" + std::to_string(pid) + ")";
+            names.append(" ").append(ProcessName(pid)).append(" (");
+            names.append(std::to_string(pid)).append(")");
             kill(pid, SIGKILL);
         }
         r_.Check(left.empty(), name_ + ": nothing the session started is left running" +
