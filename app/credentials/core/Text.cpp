@@ -78,7 +78,12 @@ StoredValue FromSettingsString(std::string value) {
 }
 
 std::string ToSettingsString(std::string_view text) {
-    return text.starts_with('@') ? "@" + std::string(text) : std::string(text);
+    // Built in one piece: GCC 12 at -O3 warns falsely (-Wrestrict) about an append to a string
+    // that may be empty.
+    const std::size_t escape = text.starts_with('@') ? 1 : 0;
+    std::string value(escape + text.size(), '@');
+    text.copy(value.data() + escape, text.size());
+    return value;
 }
 
 std::string Printable(std::string_view text) {
