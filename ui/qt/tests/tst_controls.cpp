@@ -17,8 +17,6 @@
 
 namespace {
 
-const QColor Maroon(128, 0, 0);
-const QColor Black(0, 0, 0);
 const QColor Page(221, 219, 210);
 
 // The colour a control draws its text with.
