@@ -129,7 +129,9 @@ struct TForm1::Messages {
             HANDLE_MSG(hwnd, WM_NCCREATE, OnNCCreate);
             HANDLE_MSG(hwnd, WM_CREATE, OnCreate);
             HANDLE_MSG(hwnd, WM_SIZE, OnSize);
-            HANDLE_MSG(hwnd, WM_GETMINMAXINFO, OnGetMinMaxInfo);
+        case WM_WINDOWPOSCHANGING:
+            OnWindowPosChanging(hwnd, reinterpret_cast<LPWINDOWPOS>(lParam));
+            break; // and on to the default handling
             HANDLE_MSG(hwnd, WM_COMMAND, OnCommand);
             HANDLE_MSG(hwnd, WM_ACTIVATE, OnActivate);
             HANDLE_MSG(hwnd, WM_CLOSE, OnClose);
@@ -180,21 +182,27 @@ struct TForm1::Messages {
     }
 
     // Maximised, the window fills the work area as it stands now, the one the program made the
-    // whole screen. Wine takes the maximised place from the work area its desktop had when the
-    // process started, which still leaves room for the taskbar the program has hidden; on
-    // Windows these are the values the system would take itself.
-    static void OnGetMinMaxInfo(HWND hwnd, LPMINMAXINFO info) {
+    // whole screen: on Windows the system places it so itself. Wine keeps the work area its
+    // desktop had when the process started for every maximised window, which with a taskbar
+    // there leaves the status line over the foot of bbContinue after the taskbar is gone.
+    static void OnWindowPosChanging(HWND hwnd, LPWINDOWPOS place) {
+        if ((::GetWindowLongW(hwnd, GWL_STYLE) & WS_MAXIMIZE) == 0 ||
+            (place->flags & (SWP_NOMOVE | SWP_NOSIZE)) == (SWP_NOMOVE | SWP_NOSIZE))
+            return;
         RECT work{};
         if (!::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0))
             return;
         RECT frame{};
         ::AdjustWindowRectEx(&frame, static_cast<DWORD>(::GetWindowLongW(hwnd, GWL_STYLE)), FALSE,
                              static_cast<DWORD>(::GetWindowLongW(hwnd, GWL_EXSTYLE)));
-        // The side borders go off the work area, the caption stays on it.
+        // The borders go off the work area, the caption stays on it.
         const LONG side = -frame.left;
         const LONG bottom = frame.bottom;
-        info->ptMaxPosition = {work.left - side, work.top - bottom};
-        info->ptMaxSize = {work.right - work.left + 2 * side, work.bottom - work.top + 2 * bottom};
+        place->x = work.left - side;
+        place->y = work.top - bottom;
+        place->cx = work.right - work.left + 2 * side;
+        place->cy = work.bottom - work.top + 2 * bottom;
+        place->flags &= ~static_cast<UINT>(SWP_NOMOVE | SWP_NOSIZE);
     }
 
     static void OnCommand(HWND hwnd, int, HWND control, UINT code) {
