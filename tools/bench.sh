@@ -3,6 +3,8 @@
 # between its "bench:begin" and "bench:end" marks (the notes around them are kept).
 #   tools/bench.sh            20 cold starts of each program (about two minutes)
 #   STARTS=5 tools/bench.sh   fewer, for a quick look
+#   ROUNDS=1 tools/bench.sh   one round of page changes (examination and floors) instead of two
+#   BENCH_BUILD=build/x tools/bench.sh   another build folder than build/bench
 #   WINE=1 tools/bench.sh     also viderur.exe under Wine against a minimal Win32 window
 #                             (bench/win32/bench.sh, its own section of the same file)
 # Not a test: nothing here fails on a slow machine; it only measures.
@@ -10,8 +12,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
 
-build=build/bench
+build=${BENCH_BUILD:-build/bench}
 starts=${STARTS:-20}
+rounds=${ROUNDS:-2}
 cmake --preset release -B "$build" >/dev/null
 cmake --build "$build" --target viderur viderur_floor viderur_program_bench exam_bench \
     viderur_ui_bench >/dev/null
@@ -22,11 +25,11 @@ mkdir -p "$out"
 echo "bench: the program against the floor, on a desktop with a window manager and sound" >&2
 bash tools/xdesktop.sh --wm --audio -- "$build/bench/program/viderur_program_bench" \
     --program "$build/app/viderur" --floor "$build/bench/floor/viderur_floor" \
-    --out "$out/with-sound" --starts "$starts" >"$out/with-sound.md"
+    --out "$out/with-sound" --starts "$starts" --rounds "$rounds" >"$out/with-sound.md"
 echo "bench: the same without a sound server" >&2
 bash tools/xdesktop.sh --wm -- "$build/bench/program/viderur_program_bench" \
     --program "$build/app/viderur" --floor "$build/bench/floor/viderur_floor" \
-    --out "$out/no-sound" --starts "$starts" --idle 3 >"$out/no-sound.md"
+    --out "$out/no-sound" --starts "$starts" --rounds "$rounds" --idle 3 >"$out/no-sound.md"
 echo "bench: the engine" >&2
 "$build/exam/bench/exam_bench" --benchmark_min_time=0.2 2>/dev/null >"$out/engine.txt"
 echo "bench: the window in process (ShowTopic and repaint)" >&2

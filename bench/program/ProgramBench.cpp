@@ -2,10 +2,15 @@
 // floor program (a minimal Qt Widgets window):
 //   - start to first painted frame, median of cold starts, for both, and the ratio;
 //   - peak resident memory of both, and the ratio;
-//   - Enter released to the next page painted, over all 50 steps of an examination;
+//   - Enter released to the next page painted, over all 50 steps of an examination, beside the
+//     same taken on two floors of a page change (the floor program with VIDERUR_FLOOR_STEP):
+//     one label's text changed, and 20 word-wrapped labels filled with the next topic;
 //   - wake-ups (context switches of all threads) while idle on the topic page.
+// The page changes are taken in rounds, each the one-label floor, one examination and the rows
+// floor in turn, so that all three meet the same load on the machine.
 // Prints a Markdown section on standard output.
 //   viderur_program_bench --program PATH --floor PATH --out DIR [--starts N] [--idle SECONDS]
+//                         [--rounds N]
 #include "Viderur.h"
 
 #include <QGuiApplication>
@@ -28,6 +33,48 @@ double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     const std::size_t n = v.size();
     return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+double Worst(const std::vector<double>& v) {
+    return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
+}
+
+double Ratio(double a, double b) {
+    return b > 0 ? a / b : 0;
+}
+
+void PrintTimes(const char* what, const std::vector<double>& v) {
+    std::printf("\n%s:", what);
+    for (double x : v)
+        std::printf(" %.1f", x);
+}
+
+// The watched part of a window: its top 200 rows (on the topic page the caption and the first
+// statements).
+QRect Watched(Viderur& v) {
+    return v.Area(0, 0, 1024, 200);
+}
+
+// Enter released to the first change of the watched rows, `count` times, on a page-change
+// floor, each step as the examination takes its own: 30 ms after the last, looked at every
+// millisecond.
+std::vector<double> FloorSteps(Desktop& desk, Report& r, const Options& o, int count) {
+    std::vector<double> steps;
+    Viderur v(desk, r, o);
+    if (!v.Start())
+        return steps;
+    SleepMs(700);
+    for (int i = 0; i < count; ++i) {
+        SleepMs(30);
+        const QRect watch = Watched(v);
+        const QImage shown = desk.Grab(watch);
+        const auto released = v.Enter();
+        if (v.WaitChange(watch, shown, 5000, 1))
+            steps.push_back(MsSince(released));
+    }
+    v.process().Signal(SIGTERM);
+    v.WaitExit(5000);
+    return steps;
 }
 
 struct StartRun {
@@ -70,7 +117,7 @@ bool ToTopicPage(Viderur& v) {
 int main(int argc, char** argv) {
     XInitThreads();
     std::string program, floorProgram, out = "/tmp/viderur-bench";
-    int starts = 20, idleSeconds = 10;
+    int starts = 20, idleSeconds = 10, rounds = 2;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string k = argv[i], v = argv[i + 1];
         if (k == "--program")
@@ -83,6 +130,8 @@ int main(int argc, char** argv) {
             starts = std::stoi(v);
         else if (k == "--idle")
             idleSeconds = std::stoi(v);
+        else if (k == "--rounds")
+            rounds = std::max(1, std::stoi(v));
     }
     if (program.empty() || floorProgram.empty()) {
         std::fprintf(stderr,
@@ -112,40 +161,53 @@ int main(int argc, char** argv) {
         }
     }
 
-    // One examination: every Enter released to the next page painted.
-    std::vector<double> steps;
+    // Every Enter released to the next page painted: the examination's 50 steps (48 of them new
+    // topics, 25 and 50 the instruction and thank-you pages) and as many on each floor.
+    Options lo = fo, ro = fo;
+    lo.env["VIDERUR_FLOOR_STEP"] = "label";
+    ro.env["VIDERUR_FLOOR_STEP"] = "rows";
+    std::vector<double> steps, topicSteps, labelSteps, rowSteps;
     long idleSwitches = -1, examRss = 0;
     std::vector<std::pair<std::string, long>> idleThreads;
-    {
+    for (int round = 0; round < rounds; ++round) {
+        lo.outDir = out + "/floor-label-" + std::to_string(round + 1);
+        const std::vector<double> label = FloorSteps(desk, r, lo, 50);
+        labelSteps.insert(labelSteps.end(), label.begin(), label.end());
+
         Options eo = po;
-        eo.outDir = out + "/examination";
+        eo.outDir = out + "/examination-" + std::to_string(round + 1);
         Viderur v(desk, r, eo);
         if (v.Start() && ToTopicPage(v)) {
             SleepMs(3000); // past the start cue and its sink's linger
-            const auto before = ThreadSwitches(v.pid());
-            const long total0 = ContextSwitches(v.pid());
-            SleepMs(idleSeconds * 1000);
-            idleSwitches = ContextSwitches(v.pid()) - total0;
-            const auto after = ThreadSwitches(v.pid());
-            for (const auto& [name, count] : after) {
-                long was = 0;
-                for (const auto& [n0, c0] : before)
-                    if (n0 == name)
-                        was = c0;
-                if (count - was > 0)
-                    idleThreads.emplace_back(name, count - was);
+            if (round == 0) {
+                const auto before = ThreadSwitches(v.pid());
+                const long total0 = ContextSwitches(v.pid());
+                SleepMs(idleSeconds * 1000);
+                idleSwitches = ContextSwitches(v.pid()) - total0;
+                const auto after = ThreadSwitches(v.pid());
+                for (const auto& [name, count] : after) {
+                    long was = 0;
+                    for (const auto& [n0, c0] : before)
+                        if (n0 == name)
+                            was = c0;
+                    if (count - was > 0)
+                        idleThreads.emplace_back(name, count - was);
+                }
             }
             for (int step = 1; step <= 50; ++step) {
                 const int topic = step <= 25 ? step : step - 25;
                 v.ClickBox(TopicRows(topic).front(), true);
                 SleepMs(30);
-                const QRect watch = v.Area(0, 0, 1024, 200);
+                const QRect watch = Watched(v);
                 const QImage shown = desk.Grab(watch);
                 const auto released = v.Enter();
                 // Looked at every millisecond: a tighter loop only competes with the program
                 // for the X server and makes the figures worse, not truer.
-                if (v.WaitChange(watch, shown, 5000, 1))
+                if (v.WaitChange(watch, shown, 5000, 1)) {
                     steps.push_back(MsSince(released));
+                    if (step != 25 && step != 50)
+                        topicSteps.push_back(steps.back());
+                }
                 SleepMs(30);
                 if (step == 25) {
                     const QImage page = desk.Grab(watch);
@@ -154,40 +216,53 @@ int main(int argc, char** argv) {
                     SleepMs(30);
                 }
             }
-            examRss = PeakRssKiB(v.pid());
+            examRss = std::max(examRss, PeakRssKiB(v.pid()));
             v.process().Signal(SIGTERM);
             v.WaitExit(5000);
         }
+
+        ro.outDir = out + "/floor-rows-" + std::to_string(round + 1);
+        const std::vector<double> rows = FloorSteps(desk, r, ro, 50);
+        rowSteps.insert(rowSteps.end(), rows.begin(), rows.end());
     }
 
     const double pMed = Median(pStart), fMed = Median(fStart);
-    const double worst = steps.empty() ? 0 : *std::max_element(steps.begin(), steps.end());
+    const double lMed = Median(labelSteps), lWorst = Worst(labelSteps);
     std::printf("| measure | viderur | floor | ratio | target |\n|---|---|---|---|---|\n");
     std::printf(
         "| start to first painted frame, median of %zu / %zu cold starts | %.1f ms | %.1f ms "
-        "| %.2f | within 1.3 x the floor |\n",
-        pStart.size(), fStart.size(), pMed, fMed, fMed > 0 ? pMed / fMed : 0);
+        "| %.2f | within 1.2 x the floor |\n",
+        pStart.size(), fStart.size(), pMed, fMed, Ratio(pMed, fMed));
     std::printf("| peak resident memory, 0.7 s after the first frame | %.1f MiB | %.1f MiB | %.2f "
                 "| within 1.3 x the floor |\n",
-                pRss / 1024.0, fRss / 1024.0, fRss > 0 ? static_cast<double>(pRss) / fRss : 0);
-    std::printf("| peak resident memory after a whole examination | %.1f MiB | | %.2f | |\n",
-                examRss / 1024.0, fRss > 0 ? static_cast<double>(examRss) / fRss : 0);
-    std::printf("| Enter released to the next page painted, %zu steps: median | %.2f ms | | | "
-                "under 3 ms |\n",
-                steps.size(), Median(steps));
-    std::printf("| the same, worst step | %.2f ms | | | under 8 ms |\n", worst);
+                pRss / 1024.0, fRss / 1024.0, Ratio(static_cast<double>(pRss), fRss));
+    std::printf("| peak resident memory after a whole examination | %.1f MiB | %.1f MiB | %.2f | "
+                "|\n",
+                examRss / 1024.0, fRss / 1024.0, Ratio(static_cast<double>(examRss), fRss));
+    std::printf("| Enter released to the next topic painted, %zu steps: median | %.2f ms | %.2f ms "
+                "(one label) | %.2f | within 1.3 x the one-label floor |\n",
+                topicSteps.size(), Median(topicSteps), lMed, Ratio(Median(topicSteps), lMed));
+    std::printf("| the same, worst step | %.2f ms | %.2f ms (one label) | %.2f | within 1.5 x the "
+                "one-label floor |\n",
+                Worst(topicSteps), lWorst, Ratio(Worst(topicSteps), lWorst));
+    std::printf("| Enter released to the next page painted, all %zu steps: median | %.2f ms | "
+                "%.2f ms (one label) | %.2f | under 3 ms |\n",
+                steps.size(), Median(steps), lMed, Ratio(Median(steps), lMed));
+    std::printf("| the same, worst step | %.2f ms | %.2f ms (one label) | %.2f | under 8 ms |\n",
+                Worst(steps), lWorst, Ratio(Worst(steps), lWorst));
+    std::printf("| floor: 20 word-wrapped labels placed by hand, %zu steps: median | | %.2f ms "
+                "| %.2f | |\n",
+                rowSteps.size(), Median(rowSteps), Ratio(Median(rowSteps), lMed));
+    std::printf("| the same, worst step | | %.2f ms | %.2f | |\n", Worst(rowSteps),
+                Ratio(Worst(rowSteps), lWorst));
     std::printf("| wake-ups idle on the topic page for %d s (context switches, all threads) | %ld "
                 "| | | none |\n",
                 idleSeconds, idleSwitches);
-    std::printf("\nStart times (ms), viderur:");
-    for (double v : pStart)
-        std::printf(" %.0f", v);
-    std::printf("\nStart times (ms), floor:");
-    for (double v : fStart)
-        std::printf(" %.0f", v);
-    std::printf("\nStep times (ms):");
-    for (double v : steps)
-        std::printf(" %.1f", v);
+    PrintTimes("Start times (ms), viderur", pStart);
+    PrintTimes("Start times (ms), floor", fStart);
+    PrintTimes("Step times (ms), viderur", steps);
+    PrintTimes("Step times (ms), one-label floor", labelSteps);
+    PrintTimes("Step times (ms), 20-row floor", rowSteps);
     std::printf("\nThreads that woke while idle:");
     if (idleThreads.empty())
         std::printf(" none");

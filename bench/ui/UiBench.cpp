@@ -3,17 +3,29 @@
 //     of the window's first paint, over fresh processes (the benchmark runs itself again with
 //     --first-frame for each start), median and worst; and the part of it spent in main();
 //   - ShowTopic plus the repaint of the topic page, for each of the 25 topics after the one
-//     before it, median and worst of the repetitions.
+//     before it, median and worst of the repetitions;
+//   - Enter to the next topic painted the way a person meets it, short of the X server: a box
+//     ticked, the release of Enter handed to the window, the window's repaint of what changed
+//     and its hand-over to the window system, over the 48 topic steps of whole examinations
+//     (one after another on one window, each with time to read its instructions);
+//   - the load of a checkbox picture from the resources.
 // The desktop is the null backend's: nothing on the desktop changes.
-//   viderur_ui_bench [--starts N] [--repeats R]
+//   viderur_ui_bench [--starts N] [--repeats R] [--examinations E]
+// To profile only the timed part of the Enter steps, give perf a control pipe and name it in
+// VIDERUR_PERF_CTL: perf record -D -1 --control=fifo:FIFO ... with VIDERUR_PERF_CTL=FIFO.
 #include "content/Resource.h"
 #include "exam/Clock.h"
 #include "exam/Credentials.h"
+#include "forms/MainForm.h"
+#include "forms/qt/Widgets.h"
 #include "ui/Rules.h"
 #include "ui/VIDERURunit.h"
 #include "workstation/NullWorkstation.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QProcess>
 #include <QTimer>
 #include <QWindow>
@@ -105,6 +117,15 @@ void StartToFirstFrame(const char* self, int starts) {
                 starts, Median(total), Worst(total), Median(inMain), Worst(inMain));
 }
 
+void WaitExposed(ui::TForm1& form) {
+    const Clock::time_point giveUp = Clock::now() + std::chrono::seconds(5);
+    while ((form.windowHandle() == nullptr || !form.windowHandle()->isExposed()) &&
+           Clock::now() < giveUp)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    for (int i = 0; i < 20; ++i)
+        QApplication::processEvents();
+}
+
 void ShowTopicAndRepaint(int repeats) {
     workstation::NullWorkstation desk;
     const exam::SystemClock clock;
@@ -114,12 +135,7 @@ void ShowTopicAndRepaint(int repeats) {
     form.BringToFront(exam::Panel::paStatments);
     QWidget* page = form.findChild<QWidget*>(QStringLiteral("paStatments"));
     // Painting only happens once the window system shows the window.
-    const Clock::time_point giveUp = Clock::now() + std::chrono::seconds(5);
-    while ((form.windowHandle() == nullptr || !form.windowHandle()->isExposed()) &&
-           Clock::now() < giveUp)
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
-    for (int i = 0; i < 20; ++i)
-        QApplication::processEvents();
+    WaitExposed(form);
 
     std::vector<double> all;
     std::printf("ShowTopic(t) and the topic page's repaint, after topic t-1, %d times each:\n",
@@ -143,6 +159,107 @@ void ShowTopicAndRepaint(int repeats) {
     std::printf("  all topics: median %.3f ms, worst %.3f ms\n", Median(all), Worst(all));
 }
 
+// Lets the event loop run for a while, as it does while a person reads.
+void Idle(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Switches a profiler that listens on the pipe named by VIDERUR_PERF_CTL on and off.
+class Profiler {
+public:
+    Profiler() {
+        const QByteArray path = qgetenv("VIDERUR_PERF_CTL");
+        if (!path.isEmpty())
+            pipe_ = std::fopen(path.constData(), "w");
+    }
+    ~Profiler() {
+        if (pipe_ != nullptr)
+            std::fclose(pipe_);
+    }
+    Profiler(const Profiler&) = delete;
+    Profiler& operator=(const Profiler&) = delete;
+    void Set(bool on) {
+        if (pipe_ == nullptr)
+            return;
+        std::fputs(on ? "enable\n" : "disable\n", pipe_);
+        std::fflush(pipe_);
+    }
+
+private:
+    std::FILE* pipe_ = nullptr;
+};
+
+// The window's pending repaint, done now: what a return to the event loop would do next.
+void Repaint(ui::TForm1& form) {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(&form, QEvent::UpdateRequest);
+}
+
+void Release(ui::TForm1& form, Qt::Key key) {
+    QWidget* target = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : &form;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(target, &release);
+}
+
+void EnterToNextTopic(int examinations) {
+    std::vector<double> times;
+    Profiler profiler;
+    workstation::NullWorkstation desk;
+    const exam::SystemClock clock;
+    const exam::EmptyCredentials credentials;
+    ui::TForm1 form(desk, clock, credentials);
+    form.showMaximized();
+    WaitExposed(form);
+    form.examination().AboutOk();
+    form.findChild<QLineEdit*>(QStringLiteral("EditUser"))->setText(QStringLiteral("1"));
+    form.findChild<QLineEdit*>(QStringLiteral("EditPassword"))->setText(QStringLiteral("B"));
+    for (int e = 0; e < examinations; ++e) {
+        // The subject's details confirmed again, as the about window's OK does: the first
+        // instruction page, then pass 1 from its first topic.
+        form.BtnEnterClick();
+        Repaint(form);
+        Idle(300); // the instructions are read
+        form.bbTestClick();
+        Repaint(form);
+        for (int step = 1; step <= 50; ++step) {
+            auto* box = form.findChild<forms::qt::CheckBoxImage*>(QStringLiteral("StatementBox1"));
+            form.ImageCheckBoxClick(*box);
+            Repaint(form);
+            Idle(2);
+            const bool topic = step != 25 && step != 50;
+            profiler.Set(topic);
+            const Clock::time_point t0 = Clock::now();
+            Release(form, Qt::Key_Return);
+            Repaint(form);
+            if (topic)
+                times.push_back(Ms(Clock::now() - t0));
+            profiler.Set(false);
+            if (step == 25) {
+                Idle(300);
+                Release(form, Qt::Key_F1);
+                Repaint(form);
+            }
+        }
+    }
+    std::printf("Enter to the next topic painted (key release, ShowTopic, repaint of what changed, "
+                "hand-over to the window system), %zu steps: median %.3f ms, worst %.3f ms\n",
+                times.size(), Median(times), Worst(times));
+}
+
+void PictureLoad() {
+    constexpr int loads = 2000;
+    const Clock::time_point t0 = Clock::now();
+    for (int i = 0; i < loads; ++i)
+        (void)forms::qt::LoadTransparentBitmap(i % 2 == 0 ? forms::UncheckedPicture
+                                                          : forms::CheckedPicture);
+    std::printf("a checkbox picture loaded from the resources: %.2f us each (%d loads)\n",
+                Ms(Clock::now() - t0) * 1000.0 / loads, loads);
+}
+
 int Option(int argc, char** argv, const char* name, int fallback) {
     for (int i = 1; i + 1 < argc; ++i)
         if (std::strcmp(argv[i], name) == 0)
@@ -164,10 +281,13 @@ int main(int argc, char** argv) {
 
     const int starts = Option(argc, argv, "--starts", 10);
     const int repeats = Option(argc, argv, "--repeats", 30);
+    const int examinations = Option(argc, argv, "--examinations", 5);
     QApplication app(argc, argv);
     ui::RegisterFontSubstitutes();
     std::printf("platform: %s\n", qPrintable(QGuiApplication::platformName()));
     StartToFirstFrame(argv[0], starts);
     ShowTopicAndRepaint(repeats);
+    EnterToNextTopic(examinations);
+    PictureLoad();
     return 0;
 }
