@@ -3,6 +3,7 @@
 // through Qt, and below them the about entry.
 #include "about/About.h"
 
+#include "content/FormTexts.h"
 #include "forms/qt/Build.h"
 
 #include <QGuiApplication>
@@ -13,6 +14,9 @@
 namespace about {
 
 namespace {
+
+using forms::qt::Q;
+namespace M = FormTexts::WindowMenu;
 
 // The command values the Windows system menu gives its standard entries; kept so that every
 // entry of this menu goes the same way as a WM_SYSCOMMAND would.
@@ -97,19 +101,19 @@ void SystemMenu::PopupWindowMenu(QPoint globalPos) {
             DefaultSysCommand(command);
         });
     };
-    add(QStringLiteral("&Восстановить"), ScRestore, !normal);
-    add(QStringLiteral("&Переместить"), ScMove, drags);
-    add(QStringLiteral("&Размер"), ScSize, drags && resizable);
-    add(QStringLiteral("&Свернуть"), ScMinimize, !(state & Qt::WindowMinimized));
-    add(QStringLiteral("Р&азвернуть"), ScMaximize,
+    add(Q(M::Restore), ScRestore, !normal);
+    add(Q(M::Move), ScMove, drags);
+    add(Q(M::Size), ScSize, drags && resizable);
+    add(Q(M::Minimize), ScMinimize, !(state & Qt::WindowMinimized));
+    add(Q(M::Maximize), ScMaximize,
         resizable && !(state & (Qt::WindowMaximized | Qt::WindowFullScreen)));
     menu->addSeparator();
-    add(QStringLiteral("&Закрыть\tAlt+F4"), ScClose, true);
+    add(Q(M::Close), ScClose, true);
     if (entryAdded_) {
         // As on Windows, the separator carries the entry's value; being a separator, it cannot
         // be chosen.
         menu->addSeparator()->setData(AboutCommandId);
-        add(forms::qt::Q(forms::AboutEntryText()), AboutCommandId, true);
+        add(Q(forms::AboutEntryText()), AboutCommandId, true);
     }
 
     menu_ = menu;

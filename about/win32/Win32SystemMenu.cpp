@@ -12,8 +12,6 @@ namespace {
 // it matches no entry either, so both insertions append.
 constexpr UINT PastTheEnd = 0xFFFF;
 
-static_assert(AboutCommandId == forms::AboutCommandId);
-
 } // namespace
 
 std::wstring AboutEntryText() {

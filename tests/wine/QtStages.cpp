@@ -124,9 +124,7 @@ void Key(Qt::Key key) {
     QTest::keyClick(static_cast<QWidget*>(nullptr), key);
 }
 
-QString Q(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+using forms::qt::Q;
 
 } // namespace
 

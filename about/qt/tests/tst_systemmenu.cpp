@@ -1,6 +1,8 @@
 // The window menu of the main window and the system-command handler behind it, on a stand-in
 // main window (the real one has its own tests).
 #include "about/About.h"
+#include "content/FormTexts.h"
+#include "forms/qt/Build.h"
 
 #include "QtTestMain.h"
 
@@ -126,10 +128,12 @@ void TestSystemMenu::menuEntries() {
         unsigned command;
         bool separator;
     };
-    QList<Entry> expected{{u"&Восстановить"_s, 0xF120, false},   {u"&Переместить"_s, 0xF010, false},
-                          {u"&Размер"_s, 0xF000, false},         {u"&Свернуть"_s, 0xF020, false},
-                          {u"Р&азвернуть"_s, 0xF030, false},     {QString(), 0, true},
-                          {u"&Закрыть\tAlt+F4"_s, 0xF060, false}};
+    namespace M = FormTexts::WindowMenu;
+    using forms::qt::Q;
+    QList<Entry> expected{{Q(M::Restore), 0xF120, false},  {Q(M::Move), 0xF010, false},
+                          {Q(M::Size), 0xF000, false},     {Q(M::Minimize), 0xF020, false},
+                          {Q(M::Maximize), 0xF030, false}, {QString(), 0, true},
+                          {Q(M::Close), 0xF060, false}};
     if (entryAdded) {
         expected.append({QString(), AboutCommandId, true});
         expected.append({u"О программе"_s, AboutCommandId, false});

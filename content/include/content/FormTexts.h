@@ -49,4 +49,16 @@ inline constexpr std::string_view Label5Text = "http://www.example.org/";
 inline constexpr std::string_view Label6Text = "info@example.org";
 } // namespace AboutBox
 
+// The standard commands of the window menu that the Qt program offers itself (the X11 window
+// manager's menu cannot be extended), as the Windows system menu names them; "&" marks the
+// access key.
+namespace WindowMenu {
+inline constexpr std::string_view Restore = "&Восстановить";
+inline constexpr std::string_view Move = "&Переместить";
+inline constexpr std::string_view Size = "&Размер";
+inline constexpr std::string_view Minimize = "&Свернуть";
+inline constexpr std::string_view Maximize = "Р&азвернуть";
+inline constexpr std::string_view Close = "&Закрыть\tAlt+F4";
+} // namespace WindowMenu
+
 } // namespace FormTexts

@@ -6,6 +6,7 @@
 #include "content/Resource.h"
 #include "exam/Clock.h"
 #include "exam/Credentials.h"
+#include "forms/qt/Build.h"
 #include "ui/VIDERURunit.h"
 #include "workstation/NullWorkstation.h"
 
@@ -18,9 +19,7 @@
 #include <memory>
 #include <string_view>
 
-inline QString Q(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+using forms::qt::Q;
 
 // Credentials that accept one pair, for the screens and steps of a configured sign-in.
 class PairCredentials final : public exam::Credentials {

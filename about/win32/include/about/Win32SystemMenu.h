@@ -4,6 +4,8 @@
 // window menu of their own.
 #pragma once
 
+#include "forms/AboutForm.h"
+
 #include <cstdint>
 #include <string>
 
@@ -16,7 +18,7 @@ namespace about::win32 {
 class TAboutBox;
 
 // The command value of both the separator and the entry.
-inline constexpr unsigned AboutCommandId = 1025;
+using forms::AboutCommandId;
 
 // The entry's text, as the W functions take it.
 [[nodiscard]] std::wstring AboutEntryText();
