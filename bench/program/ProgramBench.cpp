@@ -6,8 +6,8 @@
 //     same taken on two floors of a page change (the floor program with VIDERUR_FLOOR_STEP):
 //     one label's text changed, and 20 word-wrapped labels filled with the next topic;
 //   - wake-ups (context switches of all threads) while idle on the topic page.
-// The page changes are taken in rounds, each the one-label floor, one examination and the rows
-// floor in turn, so that all three meet the same load on the machine.
+// The page changes are taken in rounds, each one examination and then the two floors, so that all
+// three meet the same load on the machine and the same desktop.
 // Prints a Markdown section on standard output.
 //   viderur_program_bench --program PATH --floor PATH --out DIR [--starts N] [--idle SECONDS]
 //                         [--rounds N]
@@ -170,10 +170,6 @@ int main(int argc, char** argv) {
     long idleSwitches = -1, examRss = 0;
     std::vector<std::pair<std::string, long>> idleThreads;
     for (int round = 0; round < rounds; ++round) {
-        lo.outDir = out + "/floor-label-" + std::to_string(round + 1);
-        const std::vector<double> label = FloorSteps(desk, r, lo, 50);
-        labelSteps.insert(labelSteps.end(), label.begin(), label.end());
-
         Options eo = po;
         eo.outDir = out + "/examination-" + std::to_string(round + 1);
         Viderur v(desk, r, eo);
@@ -221,6 +217,13 @@ int main(int argc, char** argv) {
             v.WaitExit(5000);
         }
 
+        // The floors after the examination, on the desktop as it left it, the one the
+        // examination's own steps meet: its keyboard with the Russian layout added and locked.
+        // Started before any examination had changed the keyboard, the floors measured 2 to 3 ms
+        // longer a step on this X server.
+        lo.outDir = out + "/floor-label-" + std::to_string(round + 1);
+        const std::vector<double> label = FloorSteps(desk, r, lo, 50);
+        labelSteps.insert(labelSteps.end(), label.begin(), label.end());
         ro.outDir = out + "/floor-rows-" + std::to_string(round + 1);
         const std::vector<double> rows = FloorSteps(desk, r, ro, 50);
         rowSteps.insert(rowSteps.end(), rows.begin(), rows.end());
