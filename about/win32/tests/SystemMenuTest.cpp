@@ -2,6 +2,7 @@
 // recorders), where the items land in the real menu and with what text (read back through the
 // W functions, whatever the system's code page), and the way a WM_SYSCOMMAND with the entry's
 // command reaches the window and still goes on to the default handling.
+#include "CallLog.h"
 #include "Win32MenuApi.h"
 #include "about/Win32SystemMenu.h"
 #include "content/FormTexts.h"
@@ -25,16 +26,20 @@ std::vector<std::string> calls;
 HMENU const MenuHandle = reinterpret_cast<HMENU>(0x5678);
 HWND const WindowHandle = reinterpret_cast<HWND>(0x1234);
 
+using win32test::Call;
+using win32test::Flags;
+using win32test::Number;
+using win32test::Text;
+
 HMENU WINAPI RecordGetSystemMenu(HWND window, BOOL revert) {
-    calls.push_back(std::string("GetSystemMenu(") + (window == WindowHandle ? "window" : "other") +
-                    "," + std::to_string(revert) + ")");
+    calls.push_back(
+        Call("GetSystemMenu", {window == WindowHandle ? "window" : "other", Number(revert)}));
     return MenuHandle;
 }
 BOOL WINAPI RecordInsertMenuW(HMENU menu, UINT position, UINT flags, UINT_PTR id, LPCWSTR text) {
-    calls.push_back(std::string("InsertMenuW(") + (menu == MenuHandle ? "menu" : "other") + "," +
-                    std::to_string(position) + "," + std::to_string(flags) + "," +
-                    std::to_string(id) + "," +
-                    (text == nullptr ? "null" : '"' + ::win32::Utf8(text) + '"') + ")");
+    calls.push_back(
+        Call("InsertMenuW", {menu == MenuHandle ? "menu" : "other", Number(position), Flags(flags),
+                             Number(static_cast<long long>(id)), Text(text)}));
     return TRUE;
 }
 
@@ -44,8 +49,8 @@ TEST(AboutEntry, InsertsSeparatorThenEntryPastTheEnd) {
     // MF_SEPARATOR 0x800 without MF_BYPOSITION; then MF_BYPOSITION 0x400 with MF_STRING 0.
     const std::vector<std::string> expected{
         "GetSystemMenu(window,0)",
-        R"(InsertMenuW(menu,65535,2048,1025,""))",
-        "InsertMenuW(menu,65535,1024,1025,\"" + EntryUtf8 + "\")",
+        R"(InsertMenuW(menu,65535,0x800,1025,""))",
+        "InsertMenuW(menu,65535,0x400,1025,\"" + EntryUtf8 + "\")",
     };
     EXPECT_EQ(calls, expected);
     EXPECT_EQ(AboutEntryText(), EntryWide);

@@ -1,11 +1,11 @@
 // The Win32 calls each operation makes, in order and with their arguments, through a table of
 // recorders in place of user32 and winmm. The expected values are written as the numbers the
 // platform defines, so a wrong constant in the backend shows up here.
+#include "CallLog.h"
 #include "Win32Api.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -25,34 +25,25 @@ Desk desk;
 HWND const TaskbarHandle = reinterpret_cast<HWND>(0x1234);
 HMODULE const ProgramModule = reinterpret_cast<HMODULE>(0x400000);
 
-// The recorded names are ASCII, so they are narrowed back character for character.
-std::string Text(LPCWSTR s) {
-    if (s == nullptr)
-        return "null";
-    std::string quoted(1, '"');
-    for (const wchar_t* c = s; *c != L'\0'; ++c)
-        quoted += *c < 0x80 ? static_cast<char>(*c) : '?';
-    quoted += '"';
-    return quoted;
-}
-std::string Hex(unsigned long v) {
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "0x%lx", v);
-    return buffer;
+using win32test::Call;
+using win32test::Flags;
+using win32test::Number;
+using win32test::Text;
+
+std::string Handle(HWND window) {
+    return window == TaskbarHandle ? "taskbar" : "other";
 }
 
 HWND WINAPI RecordFindWindowW(LPCWSTR className, LPCWSTR windowName) {
-    desk.calls.push_back("FindWindowW(" + Text(className) + "," + Text(windowName) + ")");
+    desk.calls.push_back(Call("FindWindowW", {Text(className), Text(windowName)}));
     return desk.taskbar ? TaskbarHandle : nullptr;
 }
 BOOL WINAPI RecordShowWindow(HWND window, int command) {
-    desk.calls.push_back(std::string("ShowWindow(") +
-                         (window == TaskbarHandle ? "taskbar" : "other") + "," +
-                         std::to_string(command) + ")");
+    desk.calls.push_back(Call("ShowWindow", {Handle(window), Number(command)}));
     return TRUE;
 }
 int WINAPI RecordGetSystemMetrics(int index) {
-    desk.calls.push_back("GetSystemMetrics(" + std::to_string(index) + ")");
+    desk.calls.push_back(Call("GetSystemMetrics", {Number(index)}));
     return index == 0 ? desk.width : index == 1 ? desk.height : 0;
 }
 BOOL WINAPI RecordSystemParametersInfoW(UINT action, UINT param, PVOID data, UINT flags) {
@@ -64,22 +55,21 @@ BOOL WINAPI RecordSystemParametersInfoW(UINT action, UINT param, PVOID data, UIN
             rect.append(std::to_string(side)).append(",");
         rect.back() = '}';
     }
-    desk.calls.push_back("SystemParametersInfoW(" + std::to_string(action) + "," +
-                         std::to_string(param) + "," + rect + "," + std::to_string(flags) + ")");
+    desk.calls.push_back(
+        Call("SystemParametersInfoW", {Number(action), Number(param), rect, Flags(flags)}));
     return TRUE;
 }
 HKL WINAPI RecordLoadKeyboardLayoutW(LPCWSTR id, UINT flags) {
-    desk.calls.push_back("LoadKeyboardLayoutW(" + Text(id) + "," + std::to_string(flags) + ")");
+    desk.calls.push_back(Call("LoadKeyboardLayoutW", {Text(id), Flags(flags)}));
     return nullptr;
 }
 void WINAPI RecordMouseEvent(DWORD flags, DWORD dx, DWORD dy, DWORD data, ULONG_PTR extra) {
-    desk.calls.push_back("mouse_event(" + Hex(flags) + "," + std::to_string(dx) + "," +
-                         std::to_string(dy) + "," + std::to_string(data) + "," +
-                         std::to_string(extra) + ")");
+    desk.calls.push_back(
+        Call("mouse_event", {Flags(flags), Number(dx), Number(dy), Number(data), Number(extra)}));
 }
 BOOL WINAPI RecordPlaySoundW(LPCWSTR name, HMODULE module, DWORD flags) {
-    desk.calls.push_back("PlaySoundW(" + Text(name) + "," +
-                         (module == ProgramModule ? "program" : "other") + "," + Hex(flags) + ")");
+    desk.calls.push_back(Call(
+        "PlaySoundW", {Text(name), module == ProgramModule ? "program" : "other", Flags(flags)}));
     return TRUE;
 }
 
@@ -127,26 +117,26 @@ const CallCase callCases[] = {
      768,
      true,
      [](exam::Workstation& w) { w.SwitchKeyboardLayout("00000409"); },
-     {R"(LoadKeyboardLayoutW("00000409",1))"}},
+     {R"(LoadKeyboardLayoutW("00000409",0x1))"}},
     {"RussianLayout",
      1024,
      768,
      true,
      [](exam::Workstation& w) { w.SwitchKeyboardLayout("00000419"); },
-     {R"(LoadKeyboardLayoutW("00000419",1))"}},
+     {R"(LoadKeyboardLayoutW("00000419",0x1))"}},
     {"NameNotTerminatedAfterView",
      1024,
      768,
      true,
      [](exam::Workstation& w) { w.SwitchKeyboardLayout(std::string_view("000004190", 8)); },
-     {R"(LoadKeyboardLayoutW("00000419",1))"}},
+     {R"(LoadKeyboardLayoutW("00000419",0x1))"}},
     {"HideTaskbarThenWholeScreen",
      1024,
      768,
      true,
      [](exam::Workstation& w) { w.HideTaskbar(); },
      {R"(FindWindowW("Shell_TrayWnd",null))", "ShowWindow(taskbar,0)", "GetSystemMetrics(1)",
-      "GetSystemMetrics(0)", "SystemParametersInfoW(47,0,{0,0,1024,768},2)"}},
+      "GetSystemMetrics(0)", "SystemParametersInfoW(47,0,{0,0,1024,768},0x2)"}},
     {"NoTaskbarNothingElse",
      1024,
      768,
@@ -159,7 +149,7 @@ const CallCase callCases[] = {
      false,
      [](exam::Workstation& w) { w.ExpandWorkArea(); },
      {"GetSystemMetrics(1)", "GetSystemMetrics(0)",
-      "SystemParametersInfoW(47,0,{0,0,1280,1024},2)"}},
+      "SystemParametersInfoW(47,0,{0,0,1280,1024},0x2)"}},
     {"CursorHalfWayRoundsToEven",
      1024,
      768,
@@ -198,8 +188,8 @@ TEST(RecordedCalls, ScreenSizeIsReadAfreshAtEachCall) {
     station->ExpandWorkArea();
     station->MoveCursorTo(1024, 768);
     ASSERT_EQ(desk.calls.size(), 9u);
-    EXPECT_EQ(desk.calls[2], "SystemParametersInfoW(47,0,{0,0,1024,768},2)");
-    EXPECT_EQ(desk.calls[5], "SystemParametersInfoW(47,0,{0,0,2048,1536},2)");
+    EXPECT_EQ(desk.calls[2], "SystemParametersInfoW(47,0,{0,0,1024,768},0x2)");
+    EXPECT_EQ(desk.calls[5], "SystemParametersInfoW(47,0,{0,0,2048,1536},0x2)");
     EXPECT_EQ(desk.calls[8], "mouse_event(0x8001,32768,32768,0,0)");
 }
 
