@@ -217,9 +217,16 @@ void TestSystemMenu::separatorSendsNothing() {
     QVERIFY(separator->isSeparator());
     QCOMPARE(separator->data().toUInt(), AboutCommandId);
     Choose(*menu, separator);
-    QTest::qWait(20);
+    // A separator cannot be chosen: once every event the click queued is handled, nothing was
+    // sent.
+    QCoreApplication::processEvents();
     QVERIFY(!desk.box.isVisible());
     QCOMPARE(desk.window.closes, 0);
+    // The same click on the entry itself, in the menu opened anew, does reach the window.
+    QMenu* again = desk.Popup();
+    QVERIFY(again != nullptr);
+    Choose(*again, ActionAt(*again, again->actions().size() - 1));
+    QTRY_VERIFY(desk.box.isVisible());
 }
 
 void TestSystemMenu::enterChoosesOnRelease() {
