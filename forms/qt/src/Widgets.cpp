@@ -42,13 +42,63 @@ QPixmap LoadTransparentBitmap(std::string_view name) {
     return QPixmap::fromImage(image);
 }
 
-int CaptionWidth::of(const QFont& font, const QString& text) {
-    if (width_ < 0 || text != text_ || font != font_) {
-        font_ = font;
-        text_ = text;
-        width_ = QFontMetrics(font).horizontalAdvance(text);
+void CaptionText::prepare(const QFont& font, const QString& text) {
+    if (prepared_ && text == text_ && font == font_)
+        return;
+    prepared_ = true;
+    font_ = font;
+    text_ = text;
+    width_ = QFontMetrics(font).horizontalAdvance(text);
+    // Laid out as drawText lays out one line that does not wrap: trailing spaces count, and the
+    // line is as long as it needs to be.
+    layout_.setFont(font);
+    layout_.setText(text);
+    QTextOption option;
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    layout_.setTextOption(option);
+    layout_.setCacheEnabled(true);
+    layout_.beginLayout();
+    QTextLine line = layout_.createLine();
+    if (line.isValid()) {
+        line.setLineWidth(0x01000000);
+        line.setPosition(QPointF(0, 0));
     }
+    layout_.endLayout();
+}
+
+int CaptionText::width(const QFont& font, const QString& text) {
+    prepare(font, text);
     return width_;
+}
+
+void CaptionText::draw(QPainter& painter, const QFont& font, const QRect& rect,
+                       Qt::Alignment alignment, const QString& text) {
+    prepare(font, text);
+    if (text.isEmpty() || layout_.lineCount() == 0)
+        return;
+    // Placed and clipped as drawText places and clips a single line.
+    const QTextLine line = layout_.lineAt(0);
+    const qreal height = line.ascent() + line.descent();
+    qreal top = 0;
+    if (alignment & Qt::AlignBottom)
+        top = rect.height() - height;
+    else if (alignment & Qt::AlignVCenter)
+        top = (rect.height() - height) / 2;
+    qreal boundsLeft = 0;
+    qreal left = 0;
+    if (alignment & Qt::AlignHCenter) {
+        boundsLeft = (rect.width() - line.naturalTextWidth()) / 2;
+        left = (rect.width() - line.horizontalAdvance()) / 2;
+    }
+    const QRectF bounds(rect.x() + boundsLeft, rect.y() + top, line.naturalTextWidth(), height);
+    const bool clip = !QRectF(rect).contains(bounds);
+    if (clip) {
+        painter.save();
+        painter.setClipRect(rect, Qt::IntersectClip);
+    }
+    line.draw(&painter, QPointF(rect.x() + left, rect.y() + top));
+    if (clip)
+        painter.restore();
 }
 
 // ---- Panel
@@ -105,10 +155,10 @@ void GroupBox::paintEvent(QPaintEvent*) {
     p.setPen(palette().color(QPalette::Dark));
     p.drawRect(QRect(0, top, width() - 2, height() - top - 2));
     if (!title().isEmpty()) {
-        const QRect text(8, 0, titleWidth_.of(font(), title()), h);
+        const QRect text(8, 0, caption_.width(font(), title()), h);
         p.fillRect(text, palette().color(QPalette::Window));
         p.setPen(palette().color(QPalette::WindowText));
-        p.drawText(text, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, title());
+        caption_.draw(p, font(), text, Qt::AlignLeft | Qt::AlignTop, title());
     }
 }
 
@@ -144,7 +194,7 @@ void BitBtn::paintEvent(QPaintEvent*) {
     p.drawControl(QStyle::CE_PushButtonBevel, option);
 
     const QPixmap& glyph = isEnabled() ? glyph_ : disabledGlyph_;
-    const int textWidth = captionWidth_.of(font(), caption);
+    const int textWidth = caption_.width(font(), caption);
     const int glyphWidth = glyph.isNull() ? 0 : glyph.width();
     const int gap = glyph.isNull() || caption.isEmpty() ? 0 : spacing_;
     const int shift = isDown() ? 1 : 0;
@@ -154,7 +204,7 @@ void BitBtn::paintEvent(QPaintEvent*) {
     const QRect textRect(left + glyphWidth + gap, shift, textWidth, height());
     p.setPen(
         palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
-    p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, caption);
+    caption_.draw(p, font(), textRect, Qt::AlignLeft | Qt::AlignVCenter, caption);
 
     if (hasFocus()) {
         QStyleOptionFocusRect focus;
@@ -215,7 +265,7 @@ void StatusBar::paintEvent(QPaintEvent*) {
     const QRect panel = rect().adjusted(0, 2, 0, 0);
     qDrawShadePanel(&p, panel, palette(), true, 1);
     p.setPen(palette().color(QPalette::WindowText));
-    p.drawText(panel.adjusted(2, 1, -2, -1), Qt::AlignCenter | Qt::TextSingleLine, text_);
+    drawn_.draw(p, font(), panel.adjusted(2, 1, -2, -1), Qt::AlignCenter, text_);
 }
 
 // ---- PromptEdit

@@ -8,10 +8,12 @@
 #include "assets/Pictures.h"
 #include "forms/MainForm.h"
 #include "forms/qt/Build.h"
+#include "forms/qt/Widgets.h"
 
 #include <QAbstractButton>
 #include <QFontInfo>
 #include <QGroupBox>
+#include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
 
@@ -138,6 +140,55 @@ private slots:
         QVERIFY(form.RowShown(20));
         QCOMPARE(form.findChild<QGroupBox*>(QStringLiteral("gbStatments"))->title(),
                  Q(Resource::TopicTitle(5)));
+    }
+
+    // A caption drawn from its one layout is what drawText draws, pixel for pixel: every topic
+    // title, status text and button caption, in the fonts of the controls that show them, placed
+    // as the group box, the status bar and the buttons place them.
+    void captionsDrawnAsText() {
+        QStringList texts;
+        for (int topic = 1; topic <= Resource::TopicCount; ++topic)
+            texts << Q(Resource::TopicTitle(topic));
+        for (std::string_view t :
+             {expected::InitialStatus, expected::HintAfterClick, expected::HintUseMouse,
+              expected::RefusalTooMany, expected::RefusalNone, expected::ContinueCaption,
+              expected::BtnEnterCaption, expected::BtnExitCaption, expected::BbTestCaption,
+              expected::InstrCaption})
+            texts << Q(t);
+        struct Place {
+            QRect rect;
+            Qt::Alignment alignment;
+        };
+        const Place places[] = {{{8, 0, 600, 13}, Qt::AlignLeft | Qt::AlignTop},
+                                {{2, 3, 1020, 19}, Qt::AlignCenter},
+                                {{40, 0, 120, 30}, Qt::AlignLeft | Qt::AlignVCenter},
+                                {{8, 0, 40, 13}, Qt::AlignLeft | Qt::AlignTop}};
+        for (const char* control :
+             {"gbStatments", "sbShotInstr", "bbContinue", "BtnEnter", "gbInstr"}) {
+            const QFont font = program->Find(control)->font();
+            for (const Place& place : places)
+                for (const QString& text : texts) {
+                    QImage byText(1040, 40, QImage::Format_RGB32);
+                    byText.fill(Page);
+                    QImage byLayout = byText;
+                    {
+                        QPainter p(&byText);
+                        p.setFont(font);
+                        p.drawText(place.rect, place.alignment | Qt::TextSingleLine, text);
+                    }
+                    {
+                        QPainter p(&byLayout);
+                        p.setFont(font);
+                        forms::qt::CaptionText caption;
+                        caption.draw(p, font, place.rect, place.alignment, text);
+                        QCOMPARE(caption.width(font, text),
+                                 QFontMetrics(font).horizontalAdvance(text));
+                    }
+                    QVERIFY2(
+                        byText == byLayout,
+                        qPrintable(QStringLiteral("%1 in %2").arg(text, QLatin1String(control))));
+                }
+        }
     }
 
     void signInFields() {

@@ -10,10 +10,13 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QTextLayout>
 #include <QWidget>
 
 #include <functional>
 #include <string_view>
+
+class QPainter;
 
 namespace forms::qt {
 
@@ -21,16 +24,24 @@ namespace forms::qt {
 // bottom-left pixel made transparent. A missing resource gives a null pixmap.
 QPixmap LoadTransparentBitmap(std::string_view name);
 
-// The advance of a caption in a font, measured again only when either has changed, so that a
-// caption is shaped for its width once and not at every paint.
-class CaptionWidth {
+// A one-line caption laid out once for its font and text, and drawn as QPainter::drawText draws
+// a single line into a rectangle (left or centred, top or middle), so that a caption is shaped
+// when it changes and not at every paint.
+class CaptionText {
 public:
-    int of(const QFont& font, const QString& text);
+    // The caption's advance in whole pixels, as QFontMetrics::horizontalAdvance gives it.
+    int width(const QFont& font, const QString& text);
+    void draw(QPainter& painter, const QFont& font, const QRect& rect, Qt::Alignment alignment,
+              const QString& text);
 
 private:
+    void prepare(const QFont& font, const QString& text);
+
     QFont font_;
     QString text_;
-    int width_ = -1;
+    bool prepared_ = false;
+    QTextLayout layout_;
+    int width_ = 0;
 };
 
 // A rectangle of one colour with a bevel and an optional caption at its centre.
@@ -66,7 +77,7 @@ protected:
     void focusInEvent(QFocusEvent* event) override { QWidget::focusInEvent(event); }
 
 private:
-    CaptionWidth titleWidth_;
+    CaptionText caption_;
 };
 
 // A push button with an optional glyph strip (enabled image, disabled image) left of its
@@ -87,7 +98,7 @@ private:
     QPixmap glyph_;
     QPixmap disabledGlyph_;
     int spacing_ = 4;
-    CaptionWidth captionWidth_;
+    CaptionText caption_;
 };
 
 // An image control holding a checkbox picture: the bitmap stretched to the control's size with
@@ -133,6 +144,7 @@ protected:
 
 private:
     QString text_;
+    CaptionText drawn_;
 };
 
 // The read-only, borderless prompt line: its text is not selected when it gets the focus.
