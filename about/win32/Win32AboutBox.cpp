@@ -10,7 +10,6 @@
 
 namespace about::win32 {
 
-using ::win32::Scaled;
 using ::win32::Wide;
 
 namespace {
@@ -57,6 +56,9 @@ struct TAboutBox::Messages {
             HANDLE_MSG(hwnd, WM_ACTIVATE, OnActivate);
             HANDLE_MSG(hwnd, WM_CLOSE, OnClose);
             HANDLE_MSG(hwnd, WM_NCDESTROY, OnNCDestroy);
+        case WM_DPICHANGED:
+            OnDpiChanged(hwnd, HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+            return 0;
         case WM_CTLCOLOREDIT:
         case WM_CTLCOLORSTATIC:
         case WM_CTLCOLORBTN:
@@ -99,6 +101,16 @@ struct TAboutBox::Messages {
             ::SetFocus(Self(hwnd)->Control("OKButton"));
     }
 
+    // On a monitor of another density: the controls made for it, then the box where the system
+    // suggests, which scales it with its frame.
+    static void OnDpiChanged(HWND hwnd, int dpi, const RECT& suggested) {
+        if (Self(hwnd)->controls_)
+            Self(hwnd)->controls_->SetDpi(dpi);
+        ::SetWindowPos(hwnd, nullptr, suggested.left, suggested.top,
+                       suggested.right - suggested.left, suggested.bottom - suggested.top,
+                       SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+
     // The close box and Alt+F4 only hide it; it lives until the program ends.
     static void OnClose(HWND hwnd) { ::ShowWindow(hwnd, SW_HIDE); }
 
@@ -117,7 +129,9 @@ LRESULT CALLBACK BoxProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 TAboutBox::TAboutBox(std::function<void()> onOk, HWND owner) : onOk_(std::move(onOk)) {
     RegisterBoxClass();
     const forms::Window& form = forms::AboutForm();
-    RECT frame{0, 0, Scaled(form.clientWidth), Scaled(form.clientHeight)};
+    const int dpi = ::win32::ScreenDpi();
+    RECT frame{0, 0, ::win32::Scaled(form.clientWidth, dpi),
+               ::win32::Scaled(form.clientHeight, dpi)};
     ::AdjustWindowRectEx(&frame, Style, FALSE, ExtendedStyle);
     ::CreateWindowExW(ExtendedStyle, ClassName, Wide(form.caption).c_str(), Style, CW_USEDEFAULT,
                       CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top, owner,

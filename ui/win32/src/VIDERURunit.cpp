@@ -17,7 +17,6 @@
 
 namespace ui::win32 {
 
-using ::win32::Scaled;
 using ::win32::Wide;
 
 namespace {
@@ -129,6 +128,9 @@ struct TForm1::Messages {
             HANDLE_MSG(hwnd, WM_NCCREATE, OnNCCreate);
             HANDLE_MSG(hwnd, WM_CREATE, OnCreate);
             HANDLE_MSG(hwnd, WM_SIZE, OnSize);
+        case WM_DPICHANGED:
+            OnDpiChanged(hwnd, HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+            return 0;
         case WM_WINDOWPOSCHANGING:
             OnWindowPosChanging(hwnd, reinterpret_cast<LPWINDOWPOS>(lParam));
             break; // and on to the default handling
@@ -179,6 +181,17 @@ struct TForm1::Messages {
     static void OnSize(HWND hwnd, UINT, int, int) {
         if (Self(hwnd)->controls_)
             Self(hwnd)->controls_->Layout();
+    }
+
+    // On a monitor of another density, or when its scale changes: every control made for the
+    // new one, then the window where the system suggests, which scales it with its frame. The
+    // statement rows keep their lines, which were broken at the design's size.
+    static void OnDpiChanged(HWND hwnd, int dpi, const RECT& suggested) {
+        if (Self(hwnd)->controls_)
+            Self(hwnd)->controls_->SetDpi(dpi);
+        ::SetWindowPos(hwnd, nullptr, suggested.left, suggested.top,
+                       suggested.right - suggested.left, suggested.bottom - suggested.top,
+                       SWP_NOZORDER | SWP_NOACTIVATE);
     }
 
     // Maximised, the window fills the work area as it stands now, the one the program made the
@@ -279,7 +292,9 @@ TForm1::TForm1(exam::Workstation& workstation, const exam::Clock& clock,
     // A single fixed frame with the system menu, minimise and maximise buttons.
     const DWORD style =
         WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_CLIPCHILDREN;
-    RECT frame{0, 0, Scaled(form.clientWidth), Scaled(form.clientHeight)};
+    const int dpi = ::win32::ScreenDpi();
+    RECT frame{0, 0, ::win32::Scaled(form.clientWidth, dpi),
+               ::win32::Scaled(form.clientHeight, dpi)};
     ::AdjustWindowRectEx(&frame, style, FALSE, 0);
     ::CreateWindowExW(0, ClassName, Wide(form.caption).c_str(), style, CW_USEDEFAULT, CW_USEDEFAULT,
                       frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
@@ -417,6 +432,7 @@ void TForm1::BuildStatementRows() {
         statementBoxes_[index] = controls_->Add(box);
         rowPlaces_[index] = {true, 0, row.oneLine, 0};
     }
+    rowMeasure_ = std::make_unique<::win32::TextMeasure>(row.font);
     // The button stays above the rows.
     ::SetWindowPos(Control("bbContinue"), HWND_TOP, 0, 0, 0, 0,
                    SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -547,31 +563,32 @@ void TForm1::ShowStatements(const std::array<std::string_view, exam::RowCount>& 
     const forms::RowTemplate& row = forms::StatementRow();
     const HWND group = Control("gbStatments");
 
-    // Broken into lines with the font that draws them, measured as the system draws.
+    // Broken into lines as the system draws the row font at the design's size, whatever the
+    // screen's density: a statement breaks alike at every density, and its row's place is the
+    // design's scaled. The font at the screen's density is no wider a character than that
+    // scaled, so each line still fits its scaled row.
     std::array<std::vector<std::wstring>, exam::RowCount> broken;
     std::array<int, exam::RowCount> lineCounts{};
-    {
-        const ::win32::TextMeasure measure(statementLabels_[0]);
-        const forms::WidthOf width = [&measure](std::string_view s) { return measure.Width(s); };
-        for (std::size_t k = 0; k < statements.size(); ++k) {
-            if (statements[k].empty())
-                continue;
-            for (std::string_view line : forms::Lines(statements[k], Scaled(row.labelWidth), width))
-                broken[k].push_back(Wide(line));
-            lineCounts[k] = static_cast<int>(broken[k].size());
-        }
+    const forms::WidthOf width = [this](std::string_view s) { return rowMeasure_->Width(s); };
+    for (std::size_t k = 0; k < statements.size(); ++k) {
+        if (statements[k].empty())
+            continue;
+        for (std::string_view line : forms::Lines(statements[k], row.labelWidth, width))
+            broken[k].push_back(Wide(line));
+        lineCounts[k] = static_cast<int>(broken[k].size());
     }
     const std::array<forms::RowPlace, forms::RowCount> places = forms::StackRows(lineCounts);
 
     // The rows change together, their places in one batch, and the page is drawn once.
     SetWindowRedraw(group, FALSE);
     HDWP batch = ::BeginDeferWindowPos(2 * exam::RowCount);
-    const auto place = [&batch](HWND window, int x, int y, int w, int h, UINT flags) {
+    const auto place = [&batch](HWND window, const forms::Rect& r, UINT flags) {
         if (batch != nullptr)
-            batch = ::DeferWindowPos(batch, window, nullptr, x, y, w, h,
+            batch = ::DeferWindowPos(batch, window, nullptr, r.left, r.top, r.width, r.height,
                                      flags | SWP_NOZORDER | SWP_NOACTIVATE);
         if (batch == nullptr) // no batch to be had: one at a time
-            ::SetWindowPos(window, nullptr, x, y, w, h, flags | SWP_NOZORDER | SWP_NOACTIVATE);
+            ::SetWindowPos(window, nullptr, r.left, r.top, r.width, r.height,
+                           flags | SWP_NOZORDER | SWP_NOACTIVATE);
     };
     for (std::size_t k = 0; k < statements.size(); ++k) {
         const HWND label = statementLabels_[k];
@@ -583,8 +600,8 @@ void TForm1::ShowStatements(const std::array<std::string_view, exam::RowCount>& 
         if (!places[k].shown) {
             // Hidden, the row keeps its text, place, picture and Tag.
             if (!unchanged) {
-                place(label, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE);
-                place(box, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE);
+                place(label, {}, SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE);
+                place(box, {}, SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE);
             }
             continue;
         }
@@ -592,10 +609,13 @@ void TForm1::ShowStatements(const std::array<std::string_view, exam::RowCount>& 
         SetText(label, statements[k]);
         ::win32::SetLines(label, std::move(broken[k]));
         if (!unchanged) {
-            place(label, Scaled(row.labelLeft), Scaled(places[k].top), Scaled(row.labelWidth),
-                  Scaled(places[k].height), SWP_SHOWWINDOW);
-            place(box, Scaled(row.boxLeft), Scaled(places[k].top), 0, 0,
-                  SWP_SHOWWINDOW | SWP_NOSIZE);
+            const int top = places[k].top;
+            place(label,
+                  controls_->ScreenRect(label,
+                                        {row.labelLeft, top, row.labelWidth, places[k].height}),
+                  SWP_SHOWWINDOW);
+            place(box, controls_->ScreenRect(box, {row.boxLeft, top, row.boxWidth, row.boxHeight}),
+                  SWP_SHOWWINDOW);
         }
         ::win32::SetTag(box, 0);
     }

@@ -32,6 +32,7 @@ struct ControlSet::Owned {
         auto operator<=>(const FontKey&) const = default;
     };
     std::map<FontKey, Font> fonts;
+    std::map<FontKey, LineMetrics> designLines;
     std::map<COLORREF, GdiObject<HBRUSH>> brushes;
     HWND tooltip = nullptr;
 };
@@ -77,6 +78,21 @@ std::wstring ForEditControl(std::wstring text) {
         out += c;
     }
     return out;
+}
+
+// A font of the layouts at a density: a negative height asks for the character height in
+// pixels, as the layouts give it.
+HFONT MakeFont(const forms::Font& font, int dpi, BYTE charset) {
+    return ::CreateFontW(-ScaledFontPixels(font.pixels, dpi), 0, 0, 0,
+                         font.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, charset,
+                         OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                         DEFAULT_PITCH | FF_DONTCARE, Wide(font.face).c_str());
+}
+
+// The program's icon at the size it is drawn at, from the closest of the sizes it holds.
+HICON LoadProgramIcon(int size) {
+    return static_cast<HICON>(::LoadImageW(::GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON,
+                                           size, size, LR_DEFAULTCOLOR));
 }
 
 std::wstring WindowText(HWND window) {
@@ -139,10 +155,19 @@ TextMeasure::TextMeasure(HWND control)
       previous_(::SelectObject(
           dc_, reinterpret_cast<HGDIOBJ>(::SendMessageW(control, WM_GETFONT, 0, 0)))) {}
 
+TextMeasure::TextMeasure(const forms::Font& font, int dpi)
+    : dc_(::CreateCompatibleDC(nullptr)), ownFont_(MakeFont(font, dpi, DEFAULT_CHARSET)),
+      previous_(::SelectObject(dc_, ownFont_)) {}
+
 TextMeasure::~TextMeasure() {
     if (previous_ != nullptr)
         ::SelectObject(dc_, static_cast<HGDIOBJ>(previous_));
-    ::ReleaseDC(window_, dc_);
+    if (window_ != nullptr)
+        ::ReleaseDC(window_, dc_);
+    else
+        ::DeleteDC(dc_);
+    if (ownFont_ != nullptr)
+        ::DeleteObject(ownFont_);
 }
 
 int TextMeasure::Width(std::string_view utf8) const {
@@ -153,15 +178,19 @@ int TextMeasure::Width(std::string_view utf8) const {
 }
 
 int TextMeasure::LineHeight() const {
+    return Line().height;
+}
+
+LineMetrics TextMeasure::Line() const {
     TEXTMETRICW metrics{};
     ::GetTextMetricsW(dc_, &metrics);
-    return metrics.tmHeight;
+    return {metrics.tmHeight, metrics.tmAscent};
 }
 
 // ---- ControlSet
 
 ControlSet::ControlSet(const forms::Window& window, HWND host)
-    : window_(window), host_(host), owned_(std::make_unique<Owned>()) {
+    : window_(window), host_(host), dpi_(DpiOf(host)), owned_(std::make_unique<Owned>()) {
     RegisterWidgetClasses();
 }
 
@@ -209,8 +238,7 @@ HWND ControlSet::Create(Entry& e) {
     RECT area{};
     ::GetClientRect(parent, &area);
     forms::Control scaled = c;
-    scaled.rect = {Scaled(c.rect.left), Scaled(c.rect.top), Scaled(c.rect.width),
-                   Scaled(c.rect.height)};
+    scaled.rect = win32::Scaled(c.rect, dpi_);
     const forms::Rect r = forms::Placed(scaled, area.right, area.bottom);
 
     DWORD style = WS_CHILD | WS_CLIPSIBLINGS | (c.visible ? WS_VISIBLE : 0U);
@@ -299,9 +327,7 @@ HWND ControlSet::Create(Entry& e) {
             e.glyph.reset(::LoadBitmapW(::GetModuleHandleW(nullptr), Wide(c.picture).c_str()));
         break;
     case forms::Kind::Picture:
-        widget->icon.reset(
-            static_cast<HICON>(::LoadImageW(::GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON,
-                                            Scaled(32), Scaled(32), LR_DEFAULTCOLOR)));
+        widget->icon.reset(LoadProgramIcon(Scaled(32)));
         break;
     default:
         break;
@@ -434,17 +460,23 @@ HFONT ControlSet::FontOf(std::string_view name) const {
 HFONT ControlSet::FontFor(const forms::Font& font, forms::Kind kind) const {
     // The status bar's text is asked for in the Russian character set, as the form has it.
     const BYTE charset = kind == forms::Kind::StatusBar ? RUSSIAN_CHARSET : DEFAULT_CHARSET;
-    Owned::FontKey key{Wide(font.face), font.pixels, font.bold, charset};
+    Owned::FontKey key{Wide(font.face), ScaledFontPixels(font.pixels, dpi_), font.bold, charset};
     auto it = owned_->fonts.find(key);
-    if (it == owned_->fonts.end()) {
-        // A negative height asks for the character height in pixels, as the form stores it.
-        Font made(::CreateFontW(-Scaled(font.pixels), 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL,
-                                FALSE, FALSE, FALSE, charset, OUT_DEFAULT_PRECIS,
-                                CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                                key.face.c_str()));
-        it = owned_->fonts.emplace(std::move(key), std::move(made)).first;
-    }
+    if (it == owned_->fonts.end())
+        it = owned_->fonts.emplace(std::move(key), Font(MakeFont(font, dpi_, charset))).first;
     return it->second.get();
+}
+
+LineMetrics ControlSet::DesignLineOf(std::string_view name) const {
+    const Entry* e = Find(name);
+    const forms::Font font = e == nullptr ? window_.font : ResolveFont(*e);
+    Owned::FontKey key{Wide(font.face), font.pixels, font.bold, DEFAULT_CHARSET};
+    auto it = owned_->designLines.find(key);
+    if (it == owned_->designLines.end()) {
+        const TextMeasure measure(font);
+        it = owned_->designLines.emplace(std::move(key), measure.Line()).first;
+    }
+    return it->second;
 }
 
 HBRUSH ControlSet::BrushFor(unsigned long colour) const {
@@ -490,7 +522,7 @@ void ControlSet::Layout() {
         RECT area{};
         ::GetClientRect(::GetParent(e.handle), &area);
         forms::Control scaled = e.control;
-        scaled.rect.height = Scaled(e.control.rect.height);
+        scaled.rect = win32::Scaled(e.control.rect, dpi_);
         const forms::Rect r = forms::Placed(scaled, area.right, area.bottom);
         RECT now{};
         ::GetWindowRect(e.handle, &now);
@@ -505,6 +537,41 @@ void ControlSet::Layout() {
     if (moved)
         ::RedrawWindow(host_, nullptr, nullptr,
                        RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
+}
+
+int ControlSet::Scaled(int designPixels) const {
+    return win32::Scaled(designPixels, dpi_);
+}
+
+void ControlSet::SetDpi(int dpi) {
+    if (dpi <= 0 || dpi == dpi_)
+        return;
+    dpi_ = dpi;
+    // The fonts of the old density go once every control has its new one.
+    const auto previousFonts = std::move(owned_->fonts);
+    owned_->fonts.clear();
+    for (Entry& e : entries_) {
+        if (e.handle == nullptr)
+            continue;
+        SetWindowFont(e.handle, FontFor(ResolveFont(e), e.control.kind), FALSE);
+        if (e.control.align == forms::Align::None) {
+            const forms::Rect r = win32::Scaled(e.control.rect, dpi_);
+            ::SetWindowPos(e.handle, nullptr, r.left, r.top, r.width, r.height,
+                           SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOCOPYBITS);
+        }
+        if (Widget* w = WidgetOf(e.handle, forms::Kind::Picture))
+            w->icon.reset(LoadProgramIcon(Scaled(32)));
+    }
+    Layout();
+    ::RedrawWindow(host_, nullptr, nullptr,
+                   RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
+}
+
+forms::Rect ControlSet::ScreenRect(HWND control, const forms::Rect& design) {
+    const auto it = byHandle_.find(control);
+    if (it != byHandle_.end())
+        it->second->control.rect = design;
+    return win32::Scaled(design, dpi_);
 }
 
 bool ControlSet::HandleChildMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam,
@@ -571,8 +638,9 @@ void ControlSet::DrawBitBtn(const Entry& e, const void* drawItem) const {
     BITMAP strip{};
     if (e.glyph != nullptr)
         ::GetObjectW(e.glyph.get(), sizeof strip, &strip);
-    const int glyphWidth = e.glyph != nullptr ? strip.bmWidth / 2 : 0;
-    const int glyphHeight = e.glyph != nullptr ? strip.bmHeight : 0;
+    const int stripWidth = e.glyph != nullptr ? strip.bmWidth / 2 : 0;
+    const int glyphWidth = Scaled(stripWidth);
+    const int glyphHeight = e.glyph != nullptr ? Scaled(strip.bmHeight) : 0;
     const int gap = glyphWidth == 0 || caption.empty() ? 0 : Scaled(e.control.spacing);
     const int width = item.rcItem.right - item.rcItem.left;
     const int height = item.rcItem.bottom - item.rcItem.top;
@@ -583,8 +651,11 @@ void ControlSet::DrawBitBtn(const Entry& e, const void* drawItem) const {
         const MemoryDc source(dc);
         const SelectedObject bitmap(source.get(), e.glyph.get());
         const COLORREF background = ::GetPixel(source.get(), 0, strip.bmHeight - 1);
+        // Each picture pixel becomes a block of whole screen pixels: no blending, no blur.
+        ::SetStretchBltMode(dc, COLORONCOLOR);
+        ::SetStretchBltMode(source.get(), COLORONCOLOR);
         ::TransparentBlt(dc, left, (height - glyphHeight + 1) / 2 + shift, glyphWidth, glyphHeight,
-                         source.get(), disabled ? glyphWidth : 0, 0, glyphWidth, glyphHeight,
+                         source.get(), disabled ? stripWidth : 0, 0, stripWidth, strip.bmHeight,
                          background);
     }
     RECT text{left + glyphWidth + gap, shift, left + glyphWidth + gap + textSize.cx,
@@ -596,7 +667,7 @@ void ControlSet::DrawBitBtn(const Entry& e, const void* drawItem) const {
 
     if (focused) {
         RECT focus = item.rcItem;
-        ::InflateRect(&focus, -4, -4);
+        ::InflateRect(&focus, -Scaled(4), -Scaled(4));
         ::DrawFocusRect(dc, &focus);
     }
 }

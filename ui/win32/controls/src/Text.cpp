@@ -26,9 +26,4 @@ std::string Utf8(std::wstring_view wide) {
     return utf8;
 }
 
-int Scaled(int designPixels) {
-    // The window is laid out at 96 dpi, the only density it is shown at today.
-    return designPixels;
-}
-
 } // namespace win32

@@ -90,7 +90,7 @@ void PaintGroupBox(const Widget& w, HDC dc, RECT r) {
     ::FrameRect(dc, &frame, shadow.get());
     const std::wstring caption = TextOf(w.window);
     if (!caption.empty()) {
-        RECT text{Scaled(8), 0, 0, h};
+        RECT text{w.set->Scaled(8), 0, 0, h};
         ::DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &text,
                     DT_LEFT | DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT);
         ::SetBkMode(dc, OPAQUE);
@@ -107,15 +107,18 @@ void PaintLabel(const Widget& w, HDC dc, RECT r) {
     const SelectedObject font(dc, w.font);
     ::SetBkMode(dc, TRANSPARENT);
     if (!w.lines.empty()) {
-        // Broken by the caller, drawn as broken: one font height between the lines.
-        TEXTMETRICW metrics{};
-        ::GetTextMetricsW(dc, &metrics);
+        // Broken by the caller, drawn as broken: each baseline where the design's size puts
+        // it, scaled, so that the lines keep their places in a row reckoned at that size.
+        const LineMetrics design = w.set->DesignLineOf(w.name);
         ::SetTextColor(dc, w.set->TextColourOf(w.name));
-        int top = r.top;
+        const UINT alignment = ::SetTextAlign(dc, TA_LEFT | TA_BASELINE | TA_NOUPDATECP);
+        int baseline = design.ascent;
         for (const std::wstring& line : w.lines) {
-            ::TextOutW(dc, r.left, top, line.c_str(), static_cast<int>(line.size()));
-            top += metrics.tmHeight;
+            ::TextOutW(dc, r.left, r.top + w.set->Scaled(baseline), line.c_str(),
+                       static_cast<int>(line.size()));
+            baseline += design.height;
         }
+        ::SetTextAlign(dc, alignment);
         return;
     }
     const std::wstring text = TextOf(w.window);
@@ -133,7 +136,8 @@ void PaintLabel(const Widget& w, HDC dc, RECT r) {
     ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, flags);
 }
 
-// The bitmap stretched to the control, its bottom-left colour left out.
+// The bitmap stretched to the control, its bottom-left colour left out, each of its pixels a
+// block of whole screen pixels (no blending), so that it stays crisp at every size.
 void PaintCheckBoxPicture(const Widget& w, HDC dc, RECT r) {
     Fill(dc, r, w.set->ColourOf(w.name));
     if (w.picture == nullptr)
@@ -143,6 +147,8 @@ void PaintCheckBoxPicture(const Widget& w, HDC dc, RECT r) {
     const MemoryDc source(dc);
     const SelectedObject bitmap(source.get(), w.picture.get());
     const COLORREF background = ::GetPixel(source.get(), 0, info.bmHeight - 1);
+    ::SetStretchBltMode(dc, COLORONCOLOR);
+    ::SetStretchBltMode(source.get(), COLORONCOLOR);
     ::TransparentBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, source.get(), 0, 0,
                      info.bmWidth, info.bmHeight, background);
 }
@@ -150,8 +156,8 @@ void PaintCheckBoxPicture(const Widget& w, HDC dc, RECT r) {
 void PaintPicture(const Widget& w, HDC dc, RECT r) {
     Fill(dc, r, w.set->ColourOf(w.name));
     if (w.icon != nullptr)
-        ::DrawIconEx(dc, r.left, r.top, w.icon.get(), Scaled(32), Scaled(32), 0, nullptr,
-                     DI_NORMAL);
+        ::DrawIconEx(dc, r.left, r.top, w.icon.get(), w.set->Scaled(32), w.set->Scaled(32), 0,
+                     nullptr, DI_NORMAL);
 }
 
 // A rule along the top edge: the shadow line, and the light one below it.

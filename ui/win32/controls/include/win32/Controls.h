@@ -2,7 +2,8 @@
 // builds a window's controls by walking its description and then owns what they share: their
 // fonts, the brushes of their colours, their design names. Both Win32 windows (TForm1 and
 // TAboutBox) are made with it. It draws and places; it knows nothing of the examination.
-// Every text crosses into Win32 here, through Wide(); every design pixel through Scaled().
+// Every text crosses into Win32 here, through Wide(); every design pixel through Scaled(), to
+// the density of the monitor the window is on.
 #pragma once
 
 #include "forms/Form.h"
@@ -33,8 +34,25 @@ namespace win32 {
 [[nodiscard]] std::wstring Wide(std::string_view utf8);
 [[nodiscard]] std::string Utf8(std::wstring_view wide);
 
-// The one conversion from the design's pixels (96 dpi) to the screen's.
-[[nodiscard]] int Scaled(int designPixels);
+// The density the layouts are drawn at: a design pixel is a screen pixel at 96 dots an inch.
+inline constexpr int DesignDpi = 96;
+
+// The one conversion from the design's pixels to those of a screen of `dpi` dots an inch:
+// times dpi / 96, to the nearest pixel, halves away from zero.
+[[nodiscard]] int Scaled(int designPixels, int dpi);
+// A rectangle scaled by its edges, so that controls that meet at the design's size still meet;
+// its width and height are within a pixel of the scaled width and height.
+[[nodiscard]] forms::Rect Scaled(const forms::Rect& design, int dpi);
+// The character height of a layout's font at a density: times dpi / 96, rounded down, so that a
+// text grows no more than the control it is drawn in (its glyphs' hinting widens it a little
+// more at some sizes as it is).
+[[nodiscard]] int ScaledFontPixels(int designPixels, int dpi);
+
+// The density of the monitor a window is on: GetDpiForWindow where the system has it (Windows
+// 10 1607 and later), else the screen's LOGPIXELSX.
+[[nodiscard]] int DpiOf(HWND window);
+// The screen's density, for what is sized before its window exists.
+[[nodiscard]] int ScreenDpi();
 
 // A window's design name, as a window property that other processes can read too: a global
 // atom named after the control, under this property name.
@@ -65,14 +83,26 @@ void SetPicture(HWND picture, std::string_view resourceName);
 [[nodiscard]] std::string PictureOf(HWND picture);
 
 // Labels that show lines broken by the caller (the statement rows): each line drawn from the
-// top, one font height apart. An empty list goes back to the label's own drawing of its text.
+// top, one line of the font apart, where the lines stand at the design's size scaled (the
+// font's own height and ascent grow faster than the scale, by their rounding). An empty list
+// goes back to the label's own drawing of its text.
 void SetLines(HWND label, std::vector<std::wstring> lines);
 [[nodiscard]] std::vector<std::wstring> LinesOf(HWND label);
 
-// Widths in whole pixels of texts drawn with a control's font.
+// The height of a line of a font, and how far below its top the baseline stands.
+struct LineMetrics {
+    int height = 0;
+    int ascent = 0;
+};
+
+// Widths in whole pixels of texts drawn in a font.
 class TextMeasure {
 public:
+    // The font a control draws with, on the control's own device context.
     explicit TextMeasure(HWND control);
+    // A font of the layouts at a density (the design's by default), on a memory device
+    // context: text measured at the design's size breaks alike whatever the screen's density.
+    explicit TextMeasure(const forms::Font& font, int dpi = DesignDpi);
     ~TextMeasure();
     TextMeasure(const TextMeasure&) = delete;
     TextMeasure& operator=(const TextMeasure&) = delete;
@@ -80,16 +110,19 @@ public:
     [[nodiscard]] int Width(std::string_view utf8) const;
     // The height of one line of the font.
     [[nodiscard]] int LineHeight() const;
+    [[nodiscard]] LineMetrics Line() const;
 
 private:
-    HWND window_;
-    HDC dc_;
-    void* previous_;
+    HWND window_ = nullptr; // null for a memory device context
+    HDC dc_ = nullptr;
+    HFONT ownFont_ = nullptr;
+    void* previous_ = nullptr;
 };
 
 class ControlSet {
 public:
-    // Builds nothing yet; `host` is the window the description's top-level controls go in.
+    // Builds nothing yet; `host` is the window the description's top-level controls go in, and
+    // its monitor's density the one the controls are made for.
     ControlSet(const forms::Window& window, HWND host);
     ~ControlSet();
     ControlSet(const ControlSet&) = delete;
@@ -116,6 +149,8 @@ public:
     [[nodiscard]] unsigned long ColourOf(std::string_view name) const;
     [[nodiscard]] unsigned long TextColourOf(std::string_view name) const;
     [[nodiscard]] HFONT FontOf(std::string_view name) const;
+    // A line of the control's font at the design's size.
+    [[nodiscard]] LineMetrics DesignLineOf(std::string_view name) const;
 
     // Run-time changes; the control and everything that takes its colour are drawn again.
     void SetColour(std::string_view name, forms::Colour colour);
@@ -124,6 +159,18 @@ public:
 
     // Aligned controls follow their parent's size: call when the host's client area changes.
     void Layout();
+
+    // The density the controls are made for, and a design length at it.
+    [[nodiscard]] int dpi() const { return dpi_; }
+    [[nodiscard]] int Scaled(int designPixels) const;
+    // Everything made again for another density (the window went to another monitor, or the
+    // monitor's scale changed): every font, every control's place and the icon's size. The
+    // host's own size is the caller's to set.
+    void SetDpi(int dpi);
+    // Where on the screen a control of the set goes that the caller moves to `design` (the
+    // design's pixels, in its parent's client area), in a batch of its own. The set keeps the
+    // design's place, so that a change of density moves the control again.
+    [[nodiscard]] forms::Rect ScreenRect(HWND control, const forms::Rect& design);
 
     // The part of a parent's window procedure that serves its children: their colours
     // (WM_CTLCOLOR*) and the drawing of buttons with pictures (WM_DRAWITEM). True when the
@@ -148,6 +195,7 @@ private:
 
     const forms::Window& window_;
     HWND host_;
+    int dpi_;
     std::deque<Entry> entries_;
     std::map<std::string, Entry*, std::less<>> byName_;
     std::map<HWND, Entry*> byHandle_;

@@ -23,7 +23,8 @@ class TAboutBox;
 }
 namespace win32 {
 class ControlSet;
-}
+class TextMeasure;
+} // namespace win32
 
 namespace ui::win32 {
 
@@ -107,6 +108,8 @@ private:
     std::array<HWND, exam::RowCount> statementBoxes_{};
     // Where ShowStatements last put each row; none is placed before the first topic.
     std::array<forms::RowPlace, exam::RowCount> rowPlaces_{};
+    // The row font at the design's size, which the statements are broken by.
+    std::unique_ptr<::win32::TextMeasure> rowMeasure_;
     about::win32::TAboutBox* aboutBox_ = nullptr;
     // Keys pressed in this window and not yet released.
     std::set<int> keysDown_;

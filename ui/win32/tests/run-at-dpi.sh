@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# The Win32 main window on a Windows system set to a density of more than 96 dpi:
+#
+#   ui/win32/tests/run-at-dpi.sh TEST_EXE DPI OUT_DIR
+#
+# runs the screen-density cases of ui_win32_tests (the window made at the system's density: its
+# tree, the rows, every text, the pictures) in a Wine prefix of their own whose LogPixels is DPI,
+# on a private X desktop and a Wine desktop big enough for the window at that density, and keeps
+# a picture of the topic page with a row of more than one line in OUT_DIR (topic-22.bmp and .png).
+set -euo pipefail
+self="$(cd "$(dirname "$0")" && pwd)/$(basename "$0")"
+root="$(cd "$(dirname "$self")/../../.." && pwd)"
+
+if [ "${1:-}" != "--on-desktop" ]; then
+    [ $# -eq 3 ] || { echo "usage: run-at-dpi.sh TEST_EXE DPI OUT_DIR" >&2; exit 2; }
+    rm -rf "$3"
+    mkdir -p "$3"
+    # The design's 1024 x 768 at the density, and some room.
+    size=$(( ($2 * 1024 + 95) / 96 + 64 ))x$(( ($2 * 768 + 95) / 96 + 64 ))
+    exec bash "$root/tools/xdesktop.sh" --screen "$size" -- bash "$self" --on-desktop "$@" "$size"
+fi
+exe=$2 dpi=$3 out=$(realpath "$4") size=$5
+
+export WINEPREFIX="$out/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="winedbg.exe=d;mscoree=d;mshtml=d"
+stop_wine() { timeout 30 wineserver -k 2>/dev/null || true; }
+trap stop_wine EXIT
+start=$SECONDS
+timeout 180 wine wineboot -i >/dev/null 2>&1 || { echo "run-at-dpi: wineboot failed" >&2; exit 1; }
+reg() { timeout 60 wine reg add "$@" /f >/dev/null; }
+reg 'HKCU\Software\Wine\Explorer' /v Desktop /d Default
+reg 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d "$size"
+# The density, where the system keeps it for the user and for the machine.
+reg 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi"
+reg 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts' /v LogPixels \
+    /t REG_DWORD /d "$dpi"
+for face in "Courier New=Liberation Mono" "Times New Roman=Liberation Serif" \
+    "Arial=Liberation Sans" "MS Sans Serif=Liberation Sans"; do
+    reg 'HKCU\Software\Wine\Fonts\Replacements' /v "${face%%=*}" /d "${face#*=}"
+done
+timeout 60 wineserver -w
+echo "run-at-dpi: prefix at $dpi dpi ready in $((SECONDS - start)) s"
+
+VIDERUR_EXPECT_DPI=$dpi VIDERUR_SCREENSHOT_DIR="$(wine winepath -w "$out" 2>/dev/null | tr -d '\r')" \
+    LC_ALL=ru_RU.UTF-8 timeout 300 wine "$exe" --gtest_filter='*/Screen:ScreenDensity.*'
+picture="$out/topic-22.bmp"
+[ -f "$picture" ] || { echo "run-at-dpi: no picture of the topic page" >&2; exit 1; }
+convert "$picture" "$out/topic-22.png"
+echo "run-at-dpi: the topic page at $dpi dpi: $out/topic-22.png"
