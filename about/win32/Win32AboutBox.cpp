@@ -26,20 +26,7 @@ TAboutBox* Self(HWND window) {
 LRESULT CALLBACK BoxProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 void RegisterBoxClass() {
-    static const bool registered = [] {
-        const HINSTANCE instance = ::GetModuleHandleW(nullptr);
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = BoxProcedure;
-        wc.hInstance = instance;
-        wc.hIcon = static_cast<HICON>(::LoadImageW(instance, L"MAINICON", IMAGE_ICON, 32, 32, 0));
-        wc.hIconSm = static_cast<HICON>(::LoadImageW(instance, L"MAINICON", IMAGE_ICON, 16, 16, 0));
-        wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-        wc.hbrBackground = ::GetSysColorBrush(COLOR_BTNFACE);
-        wc.lpszClassName = ClassName;
-        return ::RegisterClassExW(&wc) != 0;
-    }();
-    (void)registered;
+    ::win32::RegisterWindowClass(ClassName, BoxProcedure);
 }
 
 } // namespace
@@ -105,10 +92,8 @@ struct TAboutBox::Messages {
     // suggests, which scales it with its frame.
     static void OnDpiChanged(HWND hwnd, int dpi, const RECT& suggested) {
         if (Self(hwnd)->controls_)
-            Self(hwnd)->controls_->SetDpi(dpi);
-        ::SetWindowPos(hwnd, nullptr, suggested.left, suggested.top,
-                       suggested.right - suggested.left, suggested.bottom - suggested.top,
-                       SWP_NOZORDER | SWP_NOACTIVATE);
+            Self(hwnd)->controls_->MoveToDpi(
+                dpi, {suggested.left, suggested.top, suggested.right, suggested.bottom});
     }
 
     // The close box and Alt+F4 only hide it; it lives until the program ends.

@@ -101,20 +101,7 @@ std::string_view NameOf(exam::FocusTarget target) {
 LRESULT CALLBACK FormProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 void RegisterFormClass() {
-    static const bool registered = [] {
-        const HINSTANCE instance = ::GetModuleHandleW(nullptr);
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = FormProcedure;
-        wc.hInstance = instance;
-        wc.hIcon = static_cast<HICON>(::LoadImageW(instance, L"MAINICON", IMAGE_ICON, 32, 32, 0));
-        wc.hIconSm = static_cast<HICON>(::LoadImageW(instance, L"MAINICON", IMAGE_ICON, 16, 16, 0));
-        wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-        wc.hbrBackground = ::GetSysColorBrush(COLOR_BTNFACE);
-        wc.lpszClassName = ClassName;
-        return ::RegisterClassExW(&wc) != 0;
-    }();
-    (void)registered;
+    ::win32::RegisterWindowClass(ClassName, FormProcedure);
 }
 
 } // namespace
@@ -188,10 +175,8 @@ struct TForm1::Messages {
     // statement rows keep their lines, which were broken at the design's size.
     static void OnDpiChanged(HWND hwnd, int dpi, const RECT& suggested) {
         if (Self(hwnd)->controls_)
-            Self(hwnd)->controls_->SetDpi(dpi);
-        ::SetWindowPos(hwnd, nullptr, suggested.left, suggested.top,
-                       suggested.right - suggested.left, suggested.bottom - suggested.top,
-                       SWP_NOZORDER | SWP_NOACTIVATE);
+            Self(hwnd)->controls_->MoveToDpi(
+                dpi, {suggested.left, suggested.top, suggested.right, suggested.bottom});
     }
 
     // Maximised, the window fills the work area as it stands now, the one the program made the

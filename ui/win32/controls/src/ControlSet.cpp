@@ -104,6 +104,24 @@ std::wstring WindowText(HWND window) {
 
 } // namespace
 
+void RegisterWindowClass(const wchar_t* className, WindowProcedure procedure) {
+    const HINSTANCE instance = ::GetModuleHandleW(nullptr);
+    WNDCLASSEXW existing{};
+    existing.cbSize = sizeof existing;
+    if (::GetClassInfoExW(instance, className, &existing))
+        return;
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = reinterpret_cast<WNDPROC>(procedure);
+    wc.hInstance = instance;
+    wc.hIcon = static_cast<HICON>(::LoadImageW(instance, L"MAINICON", IMAGE_ICON, 32, 32, 0));
+    wc.hIconSm = static_cast<HICON>(::LoadImageW(instance, L"MAINICON", IMAGE_ICON, 16, 16, 0));
+    wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+    wc.hbrBackground = ::GetSysColorBrush(COLOR_BTNFACE);
+    wc.lpszClassName = className;
+    ::RegisterClassExW(&wc);
+}
+
 COLORREF ColourRef(const forms::Colour& colour) {
     if (colour.source == forms::Colour::Source::Rgb)
         return RGB(colour.red, colour.green, colour.blue);
@@ -565,6 +583,12 @@ void ControlSet::SetDpi(int dpi) {
     Layout();
     ::RedrawWindow(host_, nullptr, nullptr,
                    RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
+}
+
+void ControlSet::MoveToDpi(int dpi, const long (&suggested)[4]) {
+    SetDpi(dpi);
+    ::SetWindowPos(host_, nullptr, suggested[0], suggested[1], suggested[2] - suggested[0],
+                   suggested[3] - suggested[1], SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 forms::Rect ControlSet::ScreenRect(HWND control, const forms::Rect& design) {

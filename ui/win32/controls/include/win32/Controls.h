@@ -54,6 +54,13 @@ inline constexpr int DesignDpi = 96;
 // The screen's density, for what is sized before its window exists.
 [[nodiscard]] int ScreenDpi();
 
+// The window procedure of one of the program's top-level windows, as <windows.h> has it.
+using WindowProcedure = std::intptr_t(__stdcall*)(HWND, unsigned, std::uintptr_t, std::intptr_t);
+
+// Registers, once, the class of a top-level window of the program: its procedure, the program's
+// icon at the caption's and the task switcher's sizes, the arrow pointer, the button face behind.
+void RegisterWindowClass(const wchar_t* className, WindowProcedure procedure);
+
 // A window's design name, as a window property that other processes can read too: a global
 // atom named after the control, under this property name.
 inline constexpr wchar_t NameProperty[] = L"viderur.name";
@@ -167,6 +174,9 @@ public:
     // monitor's scale changed): every font, every control's place and the icon's size. The
     // host's own size is the caller's to set.
     void SetDpi(int dpi);
+    // The answer to WM_DPICHANGED: the controls made for the new density, then the host where
+    // the system suggests (left, top, right, bottom), which scales it with its frame.
+    void MoveToDpi(int dpi, const long (&suggested)[4]);
     // Where on the screen a control of the set goes that the caller moves to `design` (the
     // design's pixels, in its parent's client area), in a batch of its own. The set keeps the
     // design's place, so that a change of density moves the control again.
