@@ -90,6 +90,38 @@ inline DrawColours ColoursOf(HWND control, UINT message) {
     return colours;
 }
 
+// A control's client area as the control paints itself (WM_PRINTCLIENT), in a bitmap of its own.
+class Printed {
+public:
+    explicit Printed(HWND control) : control_(control), screen_(::GetDC(control)) {
+        ::GetClientRect(control, &area_);
+        dc_ = ::CreateCompatibleDC(screen_);
+        bitmap_ = ::CreateCompatibleBitmap(screen_, area_.right, area_.bottom);
+        old_ = ::SelectObject(dc_, bitmap_);
+        ::SendMessageW(control, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc_), PRF_CLIENT);
+    }
+    ~Printed() {
+        ::SelectObject(dc_, old_);
+        ::DeleteObject(bitmap_);
+        ::DeleteDC(dc_);
+        ::ReleaseDC(control_, screen_);
+    }
+    Printed(const Printed&) = delete;
+    Printed& operator=(const Printed&) = delete;
+
+    [[nodiscard]] int width() const { return area_.right; }
+    [[nodiscard]] int height() const { return area_.bottom; }
+    [[nodiscard]] COLORREF Pixel(int x, int y) const { return ::GetPixel(dc_, x, y); }
+
+private:
+    HWND control_;
+    HDC screen_;
+    RECT area_{};
+    HDC dc_ = nullptr;
+    HBITMAP bitmap_ = nullptr;
+    HGDIOBJ old_ = nullptr;
+};
+
 struct Harness {
     exam::testing::FakeDesk desk;
     exam::EmptyCredentials credentials;

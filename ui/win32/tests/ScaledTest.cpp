@@ -651,20 +651,12 @@ TEST_P(AtDensity, PicturesStayCrisp) {
         ::GetClientRect(box, &r);
         const forms::Rect scaled = Scaled(forms::Find(Form(), "Image1")->rect, dpi);
         EXPECT_EQ(RectOf(r), (forms::Rect{0, 0, scaled.width, scaled.height}));
-        const HDC screen = ::GetDC(box);
-        const HDC drawn = ::CreateCompatibleDC(screen);
-        const HBITMAP canvas = ::CreateCompatibleBitmap(screen, r.right, r.bottom);
-        const HGDIOBJ oldCanvas = ::SelectObject(drawn, canvas);
-        ::SendMessageW(box, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(drawn), PRF_CLIENT);
+        const Printed drawn(box);
         int foreign = 0;
-        for (int y = 0; y < r.bottom; ++y)
-            for (int x = 0; x < r.right; ++x)
-                foreign += colours.count(::GetPixel(drawn, x, y)) == 0 ? 1 : 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                foreign += colours.count(drawn.Pixel(x, y)) == 0 ? 1 : 0;
         EXPECT_EQ(foreign, 0) << "pixels of blended colours";
-        ::SelectObject(drawn, oldCanvas);
-        ::DeleteObject(canvas);
-        ::DeleteDC(drawn);
-        ::ReleaseDC(box, screen);
         ::SelectObject(source, oldSource);
         ::DeleteDC(source);
         ::DeleteObject(bitmap);

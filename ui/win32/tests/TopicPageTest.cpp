@@ -134,23 +134,13 @@ TEST(TopicPage, FewerRowsHideTheRestWhichKeepTheirState) {
     EXPECT_EQ(::win32::Tag(Box(h, 20)), 0) << "reset when its row is shown again";
 }
 
-// The pixels of a control as it paints itself.
+// The green pixels of a control as it paints itself.
 int GreenPixels(HWND w) {
-    RECT r{};
-    ::GetClientRect(w, &r);
-    const HDC screen = ::GetDC(w);
-    const HDC dc = ::CreateCompatibleDC(screen);
-    const HBITMAP bitmap = ::CreateCompatibleBitmap(screen, r.right, r.bottom);
-    const HGDIOBJ old = ::SelectObject(dc, bitmap);
-    ::SendMessageW(w, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+    const Printed printed(w);
     int green = 0;
-    for (int y = 0; y < r.bottom; ++y)
-        for (int x = 0; x < r.right; ++x)
-            green += ::GetPixel(dc, x, y) == RGB(0, 255, 0) ? 1 : 0;
-    ::SelectObject(dc, old);
-    ::DeleteObject(bitmap);
-    ::DeleteDC(dc);
-    ::ReleaseDC(w, screen);
+    for (int y = 0; y < printed.height(); ++y)
+        for (int x = 0; x < printed.width(); ++x)
+            green += printed.Pixel(x, y) == RGB(0, 255, 0) ? 1 : 0;
     return green;
 }
 

@@ -126,19 +126,8 @@ TEST_F(WindowTree, PagesTakeTheirColoursAtCreation) {
     for (const auto& [name, colour] :
          {std::pair{"paImage", page}, std::pair{"PaPassword", ::GetSysColor(COLOR_BTNFACE)},
           std::pair{"gbStatments", page}}) {
-        const HWND w = h[name];
-        RECT r{};
-        ::GetClientRect(w, &r);
-        const HDC screen = ::GetDC(w);
-        const HDC dc = ::CreateCompatibleDC(screen);
-        const HBITMAP bitmap = ::CreateCompatibleBitmap(screen, r.right, r.bottom);
-        const HGDIOBJ old = ::SelectObject(dc, bitmap);
-        ::SendMessageW(w, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
-        EXPECT_EQ(::GetPixel(dc, r.right - 10, r.bottom - 10), colour) << name;
-        ::SelectObject(dc, old);
-        ::DeleteObject(bitmap);
-        ::DeleteDC(dc);
-        ::ReleaseDC(w, screen);
+        const Printed printed(h[name]);
+        EXPECT_EQ(printed.Pixel(printed.width() - 10, printed.height() - 10), colour) << name;
     }
 }
 
