@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Runs a command on a private X desktop and tears the desktop down afterwards.
 #
-#   tools/xdesktop.sh [--wm] [--panel] [--audio] [--capture FILE] [--keep-logs] -- COMMAND [ARGS...]
+#   tools/xdesktop.sh [--screen WxH] [--wm] [--panel] [--audio] [--capture FILE] [--keep-logs]
+#                     -- COMMAND [ARGS...]
 #
 # Starts, in fresh temporary folders (HOME, XDG_RUNTIME_DIR, XDG_CONFIG_HOME, XDG_CACHE_HOME):
 #   an X server (Xvfb, 1024x768x24 at 96 dpi, on the first free display),
+#   --screen WxH  its screen W by H pixels instead (still 24 bits at 96 dpi), e.g. 3840x2160,
 #   --wm     the openbox window manager,
 #   --panel  a tint2 panel, 30 px at the bottom (with --wm: until the work area leaves it room),
 #   --audio  a PulseAudio server whose only sink is a null sink, 22050 Hz mono, so a capture of
@@ -19,9 +21,13 @@
 # number if a signal ended it); a desktop that cannot be started gives 125 and its logs.
 set -uo pipefail
 
-wm=0 panel=0 audio=0 keep_logs=0 capture=""
+wm=0 panel=0 audio=0 keep_logs=0 capture="" width=1024 height=768
 while [ $# -gt 0 ]; do
     case "$1" in
+        --screen)
+            [[ $# -ge 2 && "$2" =~ ^([1-9][0-9]*)x([1-9][0-9]*)$ ]] ||
+                { echo "xdesktop: --screen needs a size WxH" >&2; exit 2; }
+            width=${BASH_REMATCH[1]} height=${BASH_REMATCH[2]}; shift ;;
         --wm) wm=1 ;;
         --panel) panel=1 ;;
         --audio) audio=1 ;;
@@ -33,7 +39,7 @@ while [ $# -gt 0 ]; do
     esac
     shift
 done
-[ $# -gt 0 ] || { echo "usage: xdesktop.sh [--wm] [--panel] [--audio] -- COMMAND [ARGS...]" >&2; exit 2; }
+[ $# -gt 0 ] || { echo "usage: xdesktop.sh [--screen WxH] [--wm] [--panel] [--audio] -- COMMAND [ARGS...]" >&2; exit 2; }
 
 base=$(mktemp -d "${TMPDIR:-/tmp}/xdesktop.XXXXXX") || exit 125
 chmod 700 "$base"
@@ -101,7 +107,7 @@ unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS XAUTHORITY SESSION_MANAGER
 # The X server picks a free display itself and writes its number once it accepts connections.
 mkfifo "$base/displayfd"
 exec {displayfd}<>"$base/displayfd"
-Xvfb -displayfd "$displayfd" -screen 0 1024x768x24 -dpi 96 -noreset -nolisten tcp \
+Xvfb -displayfd "$displayfd" -screen 0 "${width}x${height}x24" -dpi 96 -noreset -nolisten tcp \
     >"$base/logs/Xvfb.log" 2>&1 &
 pids+=($!)
 display=""
@@ -135,7 +141,7 @@ EOF
     pids+=($!)
     if [ "$wm" = 1 ]; then
         # Ready when the window manager has taken the panel's strut off the work area.
-        wait_for 10 sh -c 'xprop -root _NET_WORKAREA | grep -q "0, 0, 1024, 738"' ||
+        wait_for 10 sh -c "xprop -root _NET_WORKAREA | grep -q '0, 0, $width, $((height - 30))'" ||
             fail "the panel did not take its place"
     else
         wait_for 10 sh -c 'xwininfo -root -children | grep -qi tint2' ||
