@@ -193,6 +193,8 @@ void BitBtn::paintEvent(QPaintEvent*) {
     option.icon = QIcon();
     p.drawControl(QStyle::CE_PushButtonBevel, option);
 
+    // The style painter smooths the pictures it scales; the glyph is scaled pixel for pixel.
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
     const QPixmap& glyph = isEnabled() ? glyph_ : disabledGlyph_;
     const int textWidth = caption_.width(font(), caption);
     const int glyphWidth = glyph.isNull() ? 0 : glyph.width();
