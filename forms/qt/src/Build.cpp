@@ -5,6 +5,7 @@
 #include "forms/qt/Widgets.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QFrame>
@@ -118,7 +119,12 @@ QWidget* Make(const Control& c, QWidget* parent) {
     case Kind::Picture: {
         auto* picture = new QLabel(parent);
         picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        const QIcon icon = assets::ProgramIcon();
+        // With the larger pictures too: a screen of two device pixels to the layout's pixel
+        // shows the one drawn at its size, not a smaller one stretched.
+        QIcon icon = assets::ProgramIcon();
+        for (const int size : {64, 128})
+            if (const QString path = assets::IconPngPath(size); QFile::exists(path))
+                icon.addFile(path, QSize(size, size));
         if (!icon.isNull())
             picture->setPixmap(icon.pixmap(QSize(c.rect.width, c.rect.height)));
         return picture;
