@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets the machine up, builds everything and runs every test: the debug build, the sanitizer
 # build with the fuzzers, the release build with its package as the README installs it, and the
-# Windows layer cross-compiled and run under Wine.
+# Windows program and its installer cross-built and run under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
