@@ -68,4 +68,17 @@ Rect Placed(const Control& control, int parentWidth, int parentHeight) {
     return control.rect;
 }
 
+bool StandsAsPlaced(const Control& control, const Rect& placed, const Rect& actual,
+                    int mostGrowth) {
+    if (actual.left != placed.left || actual.top != placed.top || actual.height != placed.height)
+        return false;
+    if (!control.Has(SizedToText))
+        return actual.width == placed.width;
+    return actual.width >= placed.width && actual.width <= placed.width + mostGrowth;
+}
+
+int WidthForText(const Control& control, int layoutWidth, int textWidth) {
+    return control.Has(SizedToText) && textWidth > layoutWidth ? textWidth : layoutWidth;
+}
+
 } // namespace forms

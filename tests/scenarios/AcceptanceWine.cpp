@@ -51,6 +51,10 @@ QRect ToQRect(const forms::Rect& r) {
     return QRect(r.left, r.top, r.width, r.height);
 }
 
+forms::Rect FromQRect(const QRect& r) {
+    return {r.x(), r.y(), r.width(), r.height()};
+}
+
 std::string BlockText(int block) {
     std::string text;
     for (int line = 1; line <= Resource::BlockLineCount; ++line)
@@ -98,7 +102,7 @@ std::vector<std::string> LayoutDifferences(const WinTree& tree, const forms::Win
             parent = p->rect.size();
         }
         const QRect expected = ToQRect(forms::Placed(c, parent.width(), parent.height()));
-        if (w->rect != expected)
+        if (!forms::StandsAsPlaced(c, FromQRect(expected), FromQRect(w->rect)))
             out.push_back(name + " at " + RectText(w->rect) + ", not " + RectText(expected));
         if (atStart && w->visible != c.visible)
             out.push_back(name + (w->visible ? " shown" : " hidden") + " at the start");

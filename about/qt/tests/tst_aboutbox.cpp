@@ -1,6 +1,7 @@
 // The about window on its own: its controls as the form gives them, OK, the keys and the close
 // command.
 #include "about/About.h"
+#include "forms/AboutForm.h"
 
 #include "QtTestMain.h"
 
@@ -125,7 +126,16 @@ void TestAboutBox::controls() {
     QVERIFY(control != nullptr);
     QVERIFY(control->parentWidget() != nullptr);
     QCOMPARE(control->parentWidget()->objectName(), parent);
-    QCOMPARE(control->geometry(), geometry);
+    // Where the table puts it; a label sized by its text may be a little wider in the stand-in
+    // face.
+    const forms::Control* described = forms::Find(forms::AboutForm(), name.toStdString());
+    QVERIFY(described != nullptr);
+    const QRect g = control->geometry();
+    QVERIFY2(
+        forms::StandsAsPlaced(*described,
+                              {geometry.x(), geometry.y(), geometry.width(), geometry.height()},
+                              {g.x(), g.y(), g.width(), g.height()}),
+        qPrintable(u"at (%1, %2) %3 x %4"_s.arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height())));
     QCOMPARE(control->toolTip(), toolTip);
 
     QString text;

@@ -95,10 +95,10 @@ TEST_F(AboutBoxTest, IsMadeFromItsLayout) {
         EXPECT_EQ(::win32::NameOf(control), c.name);
         EXPECT_EQ(ClassOf(control), ::win32::ClassOf(c.kind));
         const RECT r = PlaceInParent(control);
-        EXPECT_EQ(r.left, c.rect.left);
-        EXPECT_EQ(r.top, c.rect.top);
-        EXPECT_EQ(r.right - r.left, c.rect.width);
-        EXPECT_EQ(r.bottom - r.top, c.rect.height);
+        const forms::Rect actual{r.left, r.top, r.right - r.left, r.bottom - r.top};
+        EXPECT_TRUE(forms::StandsAsPlaced(c, c.rect, actual))
+            << "at " << actual.left << ", " << actual.top << " " << actual.width << " x "
+            << actual.height;
         EXPECT_EQ(TextOf(control), Wide(c.text));
         EXPECT_EQ((::GetWindowLongW(control, GWL_STYLE) & WS_VISIBLE) != 0, c.visible);
         const HWND parent = c.parent == form.name ? box.handle() : box.Control(c.parent);

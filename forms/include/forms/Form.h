@@ -96,6 +96,7 @@ enum Option : std::uint32_t {
     BevelLowered = 1U << 10,     // Panel: inner and outer edges both lowered
     BevelEtched = 1U << 11,      // Panel: outer edge lowered, inner edge raised
     NoSizeGrip = 1U << 12,       // StatusBar
+    SizedToText = 1U << 13,      // Label: never narrower than its widest line (sized by its text)
 };
 constexpr Option operator|(Option a, Option b) {
     return static_cast<Option>(static_cast<std::uint32_t>(a) | static_cast<std::uint32_t>(b));
@@ -159,5 +160,21 @@ struct Window {
 
 // Where a control sits once its parent has the given client size: aligned controls follow it.
 [[nodiscard]] Rect Placed(const Control& control, int parentWidth, int parentHeight);
+
+// The width of a control whose widest line of text takes `textWidth` pixels (its ink, in the
+// face it is drawn in). A label sized by its text stands in the layout at the size the design's
+// own face gave it; where the face that stands in for that one is wider, the label grows to the
+// right, so that no text is cut. Every other control keeps the layout's width.
+[[nodiscard]] int WidthForText(const Control& control, int layoutWidth, int textWidth);
+
+// How much wider than the layout a label sized by its text may grow: the stand-in faces are
+// close to the design's, so a few pixels at the design's density (scaled with it).
+inline constexpr int MostTextGrowth = 4;
+
+// Whether a control stands where the layout puts it, `placed` (scaled to the screen, in its
+// parent's pixels): exactly there, but that a label sized by its text may be wider by up to
+// `mostGrowth` pixels.
+[[nodiscard]] bool StandsAsPlaced(const Control& control, const Rect& placed, const Rect& actual,
+                                  int mostGrowth = MostTextGrowth);
 
 } // namespace forms

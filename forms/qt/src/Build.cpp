@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace forms::qt {
@@ -175,6 +176,17 @@ void SetTextColour(QWidget& w, const Control& c, const QColor& colour) {
     }
 }
 
+// How far the ink of a text's widest line reaches from where it starts: its advance, or more
+// where the last glyph hangs past it.
+int InkWidth(const QFont& font, const QString& text) {
+    const QFontMetrics metrics(font);
+    int widest = 0;
+    for (const QString& line : text.split(u'\n'))
+        widest = std::max(
+            {widest, metrics.horizontalAdvance(line), metrics.boundingRect(line).right() + 1});
+    return widest;
+}
+
 bool HasBase(Kind kind) {
     return kind == Kind::Edit || kind == Kind::PromptLine || kind == Kind::Memo;
 }
@@ -279,6 +291,8 @@ void AddControl(QWidget& top, const Window& window, const Control& c, Controls& 
     }());
     if (!c.font.face.empty())
         w->setFont(ToQFont(c.font));
+    if (c.Has(SizedToText))
+        w->resize(WidthForText(c, w->width(), InkWidth(w->font(), Q(c.text))), w->height());
     if (const QColor text = ToQColor(c.textColour); text.isValid())
         SetTextColour(*w, c, text);
     if (const QColor back = ToQColor(c.colour); back.isValid())

@@ -20,7 +20,6 @@
 #include <QHash>
 #include <QPainter>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -154,7 +153,8 @@ private:
                 continue; // not made yet
             const QWidget* parent = w->parentWidget();
             const QRect placed = ToQRect(forms::Placed(c, parent->width(), parent->height()));
-            if (w->geometry() != placed)
+            if (!forms::StandsAsPlaced(c, {placed.x(), placed.y(), placed.width(), placed.height()},
+                                       {w->x(), w->y(), w->width(), w->height()}))
                 Fault(*w, u"at (%1, %2) %3 x %4, the layout's (%5, %6) %7 x %8"_s.arg(w->x())
                               .arg(w->y())
                               .arg(w->width())
@@ -463,10 +463,9 @@ class ScaledTest : public QObject {
 
     static QString Folder() { return qEnvironmentVariable("SCALED_SCREENSHOT_DIR"); }
 
-    // The window grabbed in device pixels, kept, and checked. The faults of the control named
-    // `known` are those it has at every scale, 1 included: expected, and reported apart.
-    static void Look(QWidget& window, const forms::Window& layout, QSize size, const QString& name,
-                     const QString& known = {}, const char* why = nullptr) {
+    // The window grabbed in device pixels, kept, and checked.
+    static void Look(QWidget& window, const forms::Window& layout, QSize size,
+                     const QString& name) {
         QApplication::processEvents();
         const QPixmap grab = window.grab();
         QVERIFY(!grab.isNull());
@@ -475,17 +474,8 @@ class ScaledTest : public QObject {
             QVERIFY(QDir().mkpath(Folder()));
             QVERIFY(image.save(Folder() + u"/%1.png"_s.arg(name)));
         }
-        QStringList faults = Page(window, layout, size).Check(image);
-        const QStringList expected =
-            known.isEmpty() ? QStringList()
-                            : faults.filter(QRegularExpression(u"^"_s + known + u": "_s));
-        for (const QString& fault : expected)
-            faults.removeOne(fault);
+        const QStringList faults = Page(window, layout, size).Check(image);
         QVERIFY2(faults.isEmpty(), qPrintable(name + u":\n  "_s + faults.join(u"\n  "_s)));
-        if (!known.isEmpty()) {
-            QEXPECT_FAIL("", why, Continue);
-            QVERIFY2(expected.isEmpty(), qPrintable(name + u":\n  "_s + expected.join(u"\n  "_s)));
-        }
     }
 
     static void Look(Program& p, const QString& name) {
@@ -516,8 +506,7 @@ private slots:
 
         p.form.systemMenu().FormSysCommand(forms::AboutCommandId);
         QVERIFY(QTest::qWaitForWindowExposed(&box));
-        Look(box, forms::AboutForm(), QSize(298, 225), u"01-about"_s, u"Label1"_s,
-             "the version line is 64 px wide in the stand-in font, its label 62 px");
+        Look(box, forms::AboutForm(), QSize(298, 225), u"01-about"_s);
         QTest::mouseClick(box.findChild<QPushButton*>(u"OKButton"_s), Qt::LeftButton);
         QVERIFY(!box.isVisible());
         p.Find<QLineEdit>("EditUser")->setText(u"operator"_s);

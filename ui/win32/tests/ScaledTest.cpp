@@ -237,7 +237,12 @@ void ExpectTreeScaled(const forms::Window& layout, HWND window,
         ::GetClientRect(::GetParent(w), &area);
         forms::Control scaled = c;
         scaled.rect = Scaled(c.rect, dpi);
-        EXPECT_EQ(RectOf(PlaceInParent(w)), forms::Placed(scaled, area.right, area.bottom));
+        const forms::Rect placed = forms::Placed(scaled, area.right, area.bottom);
+        const forms::Rect actual = RectOf(PlaceInParent(w));
+        EXPECT_TRUE(forms::StandsAsPlaced(c, placed, actual, Scaled(forms::MostTextGrowth, dpi)))
+            << "at " << actual.left << ", " << actual.top << " " << actual.width << " x "
+            << actual.height << ", the layout's " << placed.left << ", " << placed.top << " "
+            << placed.width << " x " << placed.height;
         const LOGFONTW font = LogFontOf(w);
         const forms::Font wanted = FontIn(layout, c);
         EXPECT_EQ(std::wstring(font.lfFaceName), Wide(wanted.face));
@@ -348,31 +353,17 @@ int ClientHeight(HWND w) {
     return r.bottom;
 }
 
-// A line drawn from `left` (the pen's start) with its ink inside [0, width), or at most `slack`
-// pixels past either edge.
+// A line drawn from `left` (the pen's start) with its ink inside [0, width).
 void ExpectInkAcross(const FontDc& dc, const std::wstring& line, int left, int width,
-                     const std::string& what, int slack = 0) {
+                     const std::string& what) {
     const FontDc::Span ink = dc.InkSpan(line);
-    EXPECT_GE(left + ink.left, -slack) << what << ": cut on the left";
-    EXPECT_LE(left + ink.right, width + slack) << what << ": cut on the right";
+    EXPECT_GE(left + ink.left, 0) << what << ": cut on the left";
+    EXPECT_LE(left + ink.right, width) << what << ": cut on the right";
 }
 
 // The pen's start of a line that DrawText places in a box of that width.
 int PenLeft(const FontDc& dc, const std::wstring& line, int width, bool centred) {
     return centred ? (width - dc.Width(line)) / 2 : 0;
-}
-
-// How far a line's ink already reaches past its label at the design's density. The layouts were
-// measured in the faces a Windows system has; where a stand-in is wider (Liberation Sans for MS
-// Sans Serif, as the test prefix maps it: " Version 4.01" is 2 pixels too wide for its label),
-// a density may scale that overflow, with a pixel for its rounding, and add none of its own.
-int SlackAtDensity(const forms::Window& layout, const forms::Control& c, const std::wstring& line,
-                   int dpi) {
-    const FontDc design(FontIn(layout, c), ::win32::DesignDpi);
-    const FontDc::Span ink = design.InkSpan(line);
-    const int left = PenLeft(design, line, c.rect.width, c.Has(forms::Centred));
-    const int overflow = std::max({0, left + ink.right - c.rect.width, -(left + ink.left)});
-    return overflow == 0 ? 0 : Scaled(overflow, dpi) + 1;
 }
 
 // The text of one control of a layout, as it stands now, inside the control as its kind draws
@@ -402,7 +393,7 @@ void ExpectTextFits(const forms::Window& layout, const forms::Control& c, HWND w
         if (static_cast<int>(each.size()) == lines) {
             for (const std::wstring& line : each)
                 ExpectInkAcross(dc, line, PenLeft(dc, line, width, c.Has(forms::Centred)),
-                                width - shadow, what, SlackAtDensity(layout, c, line, dpi));
+                                width - shadow, what);
         } else {
             // Wrapped at its words by the drawing itself: no wider than the label, but every
             // line has to fit below.

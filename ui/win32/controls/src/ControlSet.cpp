@@ -5,6 +5,7 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
+#include <algorithm>
 #include <compare>
 
 namespace win32 {
@@ -195,6 +196,17 @@ int TextMeasure::Width(std::string_view utf8) const {
     return size.cx;
 }
 
+int TextMeasure::InkWidth(std::string_view utf8) const {
+    const std::wstring text = Wide(utf8);
+    const int width = Width(utf8);
+    if (text.empty())
+        return width;
+    ABC last{};
+    if (!::GetCharABCWidthsW(dc_, text.back(), text.back(), &last) || last.abcC >= 0)
+        return width;
+    return width - last.abcC;
+}
+
 int TextMeasure::LineHeight() const {
     return Line().height;
 }
@@ -323,6 +335,7 @@ HWND ControlSet::Create(Entry& e) {
     // Each later one above the earlier ones: the system puts a new child at the bottom.
     ::SetWindowPos(e.handle, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     SetWindowFont(e.handle, FontFor(ResolveFont(e), c.kind), FALSE);
+    SizeToText(e);
 
     switch (c.kind) {
     case forms::Kind::Edit:
@@ -367,6 +380,26 @@ HWND ControlSet::Create(Entry& e) {
         ::SendMessageW(owned_->tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     }
     return e.handle;
+}
+
+// A label sized by its text: as wide as its widest line's ink in the font it has now.
+void ControlSet::SizeToText(const Entry& e) const {
+    if (!e.control.Has(forms::SizedToText))
+        return;
+    RECT now{};
+    ::GetClientRect(e.handle, &now);
+    const TextMeasure measure(e.handle);
+    int widest = 0;
+    std::string_view text = e.control.text;
+    for (std::size_t start = 0; start <= text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        widest = std::max(widest, measure.InkWidth(text.substr(start, end - start)));
+        start = end + 1;
+    }
+    const int width = forms::WidthForText(e.control, now.right, widest);
+    if (width != now.right)
+        ::SetWindowPos(e.handle, nullptr, 0, 0, width, now.bottom,
+                       SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
 }
 
 HWND ControlSet::Recreate(std::string_view name, forms::Option more) {
@@ -576,6 +609,7 @@ void ControlSet::SetDpi(int dpi) {
             const forms::Rect r = win32::Scaled(e.control.rect, dpi_);
             ::SetWindowPos(e.handle, nullptr, r.left, r.top, r.width, r.height,
                            SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOCOPYBITS);
+            SizeToText(e);
         }
         if (Widget* w = WidgetOf(e.handle, forms::Kind::Picture))
             w->icon.reset(LoadProgramIcon(Scaled(32)));

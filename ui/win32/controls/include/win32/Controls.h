@@ -115,6 +115,9 @@ public:
     TextMeasure& operator=(const TextMeasure&) = delete;
 
     [[nodiscard]] int Width(std::string_view utf8) const;
+    // How far a line's ink reaches from the pen's start: its width, or more where its last
+    // glyph hangs past its advance.
+    [[nodiscard]] int InkWidth(std::string_view utf8) const;
     // The height of one line of the font.
     [[nodiscard]] int LineHeight() const;
     [[nodiscard]] LineMetrics Line() const;
@@ -196,6 +199,7 @@ private:
     [[nodiscard]] const Entry* Find(std::string_view name) const;
     [[nodiscard]] const Entry* Find(HWND window) const;
     HWND Create(Entry& entry);
+    void SizeToText(const Entry& entry) const;
     [[nodiscard]] HWND ParentHandle(const Entry& entry) const;
     [[nodiscard]] unsigned long Resolve(const Entry& entry, bool text) const;
     [[nodiscard]] forms::Font ResolveFont(const Entry& entry) const;
