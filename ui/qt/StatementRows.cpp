@@ -77,7 +77,7 @@ void TForm1::ShowTopic(int topic) {
     for (int k = 1; k <= exam::RowCount; ++k)
         statements[static_cast<std::size_t>(k - 1)] = Resource::Statement(topic, k);
     ShowStatements(statements);
-    gbStatments_->setTitle(forms::qt::Q(Resource::TopicTitle(topic)));
+    gbStatments_->setCaption(forms::qt::Q(Resource::TopicTitle(topic)));
 }
 
 void TForm1::ShowStatements(const std::array<std::string_view, exam::RowCount>& statements) {
@@ -101,22 +101,25 @@ void TForm1::ShowStatements(const std::array<std::string_view, exam::RowCount>& 
             continue;
         }
         box->setPicture(forms::qt::LoadTransparentBitmap(forms::UncheckedPicture));
-        label->show();
+        // Placed before it is shown: a row shown where it stood hidden would have that place
+        // repainted as well.
         label->setStatement(forms::qt::Q(statements[k]), texts[k]);
         label->setGeometry(row.labelLeft, places[k].top, row.labelWidth, places[k].height);
+        label->show();
         box->move(row.boxLeft, places[k].top);
         box->show();
         box->setTag(0);
     }
 }
 
-// While the instructions are read, the statements of every topic are laid out ahead, one topic
-// between two events, so that no step of a pass waits for its statements to be shaped.
+// While the instructions are read, the statements and the title of every topic are laid out
+// ahead, one topic between two events, so that no step of a pass waits for them to be shaped.
 void TForm1::PrepareRowTexts() {
     if (rowTexts_ == nullptr || preparedTopics_ >= Resource::TopicCount)
         return;
     QTimer::singleShot(0, this, [this] {
         ++preparedTopics_;
+        gbStatments_->prepareCaption(forms::qt::Q(Resource::TopicTitle(preparedTopics_)));
         for (int k = 1; k <= exam::RowCount; ++k)
             if (const std::string_view s = Resource::Statement(preparedTopics_, k); !s.empty())
                 (void)rowTexts_->Of(s);

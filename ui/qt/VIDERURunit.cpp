@@ -61,7 +61,7 @@ void TForm1::BuildContents() {
         exampleImages_[k] = controls_.get<CheckBoxImage>("Image" + std::to_string(k + 1));
     bbEnterExample_ = controls_.get<BitBtn>("bbEnterExample");
     ceTopInstr_ = controls_.get<PromptEdit>("ceTopInstr");
-    gbStatments_ = controls_.get<QGroupBox>("gbStatments");
+    gbStatments_ = controls_.get<GroupBox>("gbStatments");
     bbContinue_ = controls_.get<BitBtn>("bbContinue");
     sbShotInstr_ = controls_.get<StatusBar>("sbShotInstr");
 

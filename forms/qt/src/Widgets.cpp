@@ -12,6 +12,9 @@
 #include <QStylePainter>
 #include <qdrawutil.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace forms::qt {
 
 QPixmap LoadTransparentBitmap(std::string_view name) {
@@ -42,63 +45,108 @@ QPixmap LoadTransparentBitmap(std::string_view name) {
     return QPixmap::fromImage(image);
 }
 
-void CaptionText::prepare(const QFont& font, const QString& text) {
-    if (prepared_ && text == text_ && font == font_)
-        return;
-    prepared_ = true;
-    font_ = font;
-    text_ = text;
-    width_ = QFontMetrics(font).horizontalAdvance(text);
+const CaptionText::Laid& CaptionText::of(const QFont& font, const QString& text) {
+    if (font != font_) {
+        texts_.clear();
+        font_ = font;
+    }
+    auto found = texts_.find(text);
+    if (found != texts_.end())
+        return *found->second;
+    auto laid = std::make_unique<Laid>();
+    const QFontMetrics metrics(font);
+    laid->width = metrics.horizontalAdvance(text);
+    laid->ink = metrics.boundingRect(text);
     // Laid out as drawText lays out one line that does not wrap: trailing spaces count, and the
     // line is as long as it needs to be.
-    layout_.setFont(font);
-    layout_.setText(text);
+    QTextLayout& layout = laid->layout;
+    layout.setFont(font);
+    layout.setText(text);
     QTextOption option;
     option.setFlags(QTextOption::IncludeTrailingSpaces);
-    layout_.setTextOption(option);
-    layout_.setCacheEnabled(true);
-    layout_.beginLayout();
-    QTextLine line = layout_.createLine();
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
     if (line.isValid()) {
         line.setLineWidth(0x01000000);
         line.setPosition(QPointF(0, 0));
     }
-    layout_.endLayout();
+    layout.endLayout();
+    return *texts_.emplace(text, std::move(laid)).first->second;
 }
 
 int CaptionText::width(const QFont& font, const QString& text) {
-    prepare(font, text);
-    return width_;
+    return of(font, text).width;
 }
+
+namespace {
+
+// Where drawText puts a single line in `rect`: the left of its advance, the left of its natural
+// width (which decides the clip), and its top.
+struct LinePlace {
+    qreal left = 0;
+    qreal boundsLeft = 0;
+    qreal top = 0;
+};
+
+LinePlace PlaceLine(const QTextLine& line, const QRect& rect, Qt::Alignment alignment) {
+    LinePlace place;
+    const qreal height = line.ascent() + line.descent();
+    if (alignment & Qt::AlignBottom)
+        place.top = rect.height() - height;
+    else if (alignment & Qt::AlignVCenter)
+        place.top = (rect.height() - height) / 2;
+    if (alignment & Qt::AlignHCenter) {
+        place.boundsLeft = (rect.width() - line.naturalTextWidth()) / 2;
+        place.left = (rect.width() - line.horizontalAdvance()) / 2;
+    }
+    return place;
+}
+
+} // namespace
 
 void CaptionText::draw(QPainter& painter, const QFont& font, const QRect& rect,
                        Qt::Alignment alignment, const QString& text) {
-    prepare(font, text);
-    if (text.isEmpty() || layout_.lineCount() == 0)
+    if (text.isEmpty())
+        return;
+    const Laid& laid = of(font, text);
+    if (laid.layout.lineCount() == 0)
         return;
     // Placed and clipped as drawText places and clips a single line.
-    const QTextLine line = layout_.lineAt(0);
-    const qreal height = line.ascent() + line.descent();
-    qreal top = 0;
-    if (alignment & Qt::AlignBottom)
-        top = rect.height() - height;
-    else if (alignment & Qt::AlignVCenter)
-        top = (rect.height() - height) / 2;
-    qreal boundsLeft = 0;
-    qreal left = 0;
-    if (alignment & Qt::AlignHCenter) {
-        boundsLeft = (rect.width() - line.naturalTextWidth()) / 2;
-        left = (rect.width() - line.horizontalAdvance()) / 2;
-    }
-    const QRectF bounds(rect.x() + boundsLeft, rect.y() + top, line.naturalTextWidth(), height);
+    const QTextLine line = laid.layout.lineAt(0);
+    const LinePlace place = PlaceLine(line, rect, alignment);
+    const QRectF bounds(rect.x() + place.boundsLeft, rect.y() + place.top, line.naturalTextWidth(),
+                        line.ascent() + line.descent());
     const bool clip = !QRectF(rect).contains(bounds);
     if (clip) {
         painter.save();
         painter.setClipRect(rect, Qt::IntersectClip);
     }
-    line.draw(&painter, QPointF(rect.x() + left, rect.y() + top));
+    line.draw(&painter, QPointF(rect.x() + place.left, rect.y() + place.top));
     if (clip)
         painter.restore();
+}
+
+QRect CaptionText::touched(const QFont& font, const QRect& rect, Qt::Alignment alignment,
+                           const QString& text) {
+    if (text.isEmpty())
+        return {};
+    const Laid& laid = of(font, text);
+    if (laid.layout.lineCount() == 0)
+        return {};
+    const QTextLine line = laid.layout.lineAt(0);
+    const LinePlace place = PlaceLine(line, rect, alignment);
+    const qreal pen = rect.x() + place.left;
+    const qreal baseline = rect.y() + place.top + line.ascent();
+    // The advance and the ink, a pixel wider all round for the edges' blending.
+    const qreal left = pen + std::min(0, laid.ink.left()) - 1;
+    const qreal right = pen + std::max(line.horizontalAdvance(), qreal(laid.ink.right() + 1)) + 1;
+    const qreal top = std::min(qreal(rect.y()), baseline + laid.ink.top() - 1);
+    const qreal bottom = std::max(qreal(rect.bottom() + 1), baseline + laid.ink.bottom() + 2);
+    const QPoint topLeft(static_cast<int>(std::floor(left)), static_cast<int>(std::floor(top)));
+    const QPoint end(static_cast<int>(std::ceil(right)), static_cast<int>(std::ceil(bottom)));
+    return {topLeft, QSize(end.x() - topLeft.x(), end.y() - topLeft.y())};
 }
 
 // ---- Panel
@@ -144,6 +192,40 @@ void Panel::paintEvent(QPaintEvent*) {
 
 // ---- GroupBox
 
+namespace {
+constexpr Qt::Alignment CaptionAlignment = Qt::AlignLeft | Qt::AlignTop;
+} // namespace
+
+QRect GroupBox::captionRect(const QString& title) {
+    return {8, 0, caption_.width(font(), title), QFontMetrics(font()).height()};
+}
+
+void GroupBox::setCaption(const QString& title) {
+    if (title == this->title())
+        return;
+    QRegion strip(
+        caption_.touched(font(), captionRect(this->title()), CaptionAlignment, this->title()));
+    if (updatesEnabled()) {
+        // QGroupBox::setTitle asks for the whole box to be repainted. That request is held off
+        // for the one call by the flag that setUpdatesEnabled(false) sets; setUpdatesEnabled
+        // itself would ask for the whole box again when turned back on. Qt keeps the flag for
+        // itself, so it is cleared again before anything else can see it.
+        setAttribute(Qt::WA_UpdatesDisabled, true);
+        setTitle(title);
+        setAttribute(Qt::WA_UpdatesDisabled, false);
+    } else {
+        setTitle(title);
+    }
+    strip += caption_.touched(font(), captionRect(title), CaptionAlignment, title);
+    // What an opaque child covers does not show the caption.
+    for (QObject* object : children())
+        if (auto* child = qobject_cast<QWidget*>(object);
+            child != nullptr && !child->isWindow() && child->isVisible() &&
+            child->autoFillBackground() && child->palette().window().isOpaque())
+            strip -= child->geometry();
+    update(strip);
+}
+
 void GroupBox::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const QFontMetrics fm(font());
@@ -155,10 +237,10 @@ void GroupBox::paintEvent(QPaintEvent*) {
     p.setPen(palette().color(QPalette::Dark));
     p.drawRect(QRect(0, top, width() - 2, height() - top - 2));
     if (!title().isEmpty()) {
-        const QRect text(8, 0, caption_.width(font(), title()), h);
+        const QRect text = captionRect(title());
         p.fillRect(text, palette().color(QPalette::Window));
         p.setPen(palette().color(QPalette::WindowText));
-        caption_.draw(p, font(), text, Qt::AlignLeft | Qt::AlignTop, title());
+        caption_.draw(p, font(), text, CaptionAlignment, title());
     }
 }
 
@@ -257,17 +339,25 @@ StatusBar::StatusBar(QWidget* parent) : QWidget(parent) {
     setAutoFillBackground(true);
 }
 
+QRect StatusBar::textRect() const {
+    return rect().adjusted(0, 2, 0, 0).adjusted(2, 1, -2, -1);
+}
+
 void StatusBar::setText(const QString& text) {
+    if (text == text_)
+        return;
+    // Only where the old text and the new are drawn changes: the panel stays as it is.
+    QRegion changed(drawn_.touched(font(), textRect(), Qt::AlignCenter, text_));
+    changed += drawn_.touched(font(), textRect(), Qt::AlignCenter, text);
     text_ = text;
-    update();
+    update(changed);
 }
 
 void StatusBar::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    const QRect panel = rect().adjusted(0, 2, 0, 0);
-    qDrawShadePanel(&p, panel, palette(), true, 1);
+    qDrawShadePanel(&p, rect().adjusted(0, 2, 0, 0), palette(), true, 1);
     p.setPen(palette().color(QPalette::WindowText));
-    drawn_.draw(p, font(), panel.adjusted(2, 1, -2, -1), Qt::AlignCenter, text_);
+    drawn_.draw(p, font(), textRect(), Qt::AlignCenter, text_);
 }
 
 // ---- PromptEdit

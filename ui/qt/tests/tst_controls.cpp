@@ -14,6 +14,7 @@
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 
@@ -144,7 +145,9 @@ private slots:
 
     // A caption drawn from its one layout is what drawText draws, pixel for pixel: every topic
     // title, status text and button caption, in the fonts of the controls that show them, placed
-    // as the group box, the status bar and the buttons place them.
+    // as the group box, the status bar and the buttons place them; one set of captions draws all
+    // the texts, each laid out once. And nothing is drawn outside the rectangle the caption
+    // says it may touch, which is all a control repaints when its caption changes.
     void captionsDrawnAsText() {
         QStringList texts;
         for (int topic = 1; topic <= Resource::TopicCount; ++topic)
@@ -166,8 +169,11 @@ private slots:
         for (const char* control :
              {"gbStatments", "sbShotInstr", "bbContinue", "BtnEnter", "gbInstr"}) {
             const QFont font = program->Find(control)->font();
+            forms::qt::CaptionText caption;
             for (const Place& place : places)
                 for (const QString& text : texts) {
+                    const QString where =
+                        QStringLiteral("%1 in %2").arg(text, QLatin1String(control));
                     QImage byText(1040, 40, QImage::Format_RGB32);
                     byText.fill(Page);
                     QImage byLayout = byText;
@@ -179,15 +185,57 @@ private slots:
                     {
                         QPainter p(&byLayout);
                         p.setFont(font);
-                        forms::qt::CaptionText caption;
                         caption.draw(p, font, place.rect, place.alignment, text);
                         QCOMPARE(caption.width(font, text),
                                  QFontMetrics(font).horizontalAdvance(text));
                     }
-                    QVERIFY2(
-                        byText == byLayout,
-                        qPrintable(QStringLiteral("%1 in %2").arg(text, QLatin1String(control))));
+                    QVERIFY2(byText == byLayout, qPrintable(where));
+                    const QRect touched = caption.touched(font, place.rect, place.alignment, text);
+                    const QRgb page = QColor(Page).rgb();
+                    for (int y = 0; y < byLayout.height(); ++y) {
+                        const auto* line = reinterpret_cast<const QRgb*>(byLayout.constScanLine(y));
+                        for (int x = 0; x < byLayout.width(); ++x)
+                            if (line[x] != page)
+                                QVERIFY2(touched.contains(x, y), qPrintable(where));
+                    }
                 }
+        }
+    }
+
+    // A topic change repaints only what changes on the page (the caption's strip, the rows, the
+    // status text), and what the window then shows is what a whole repaint of it draws: every
+    // topic after the one before it, from the last back to the first, a row ticked, and the
+    // status line changed between them.
+    void repaintsShowWhatAWholeRepaintDraws() {
+        ui::TForm1& form = program->form;
+        form.BringToFront(exam::Panel::paStatments);
+        const auto painted = [&form] {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::sendPostedEvents(&form, QEvent::UpdateRequest);
+        };
+        const auto shownIsWhole = [&form](const QString& after) {
+            const QImage shown = form.screen()
+                                     ->grabWindow(form.winId())
+                                     .toImage()
+                                     .convertToFormat(QImage::Format_RGB32);
+            const QImage whole = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
+            QVERIFY2(!shown.isNull() && shown == whole, qPrintable(after));
+        };
+        form.ShowTopic(Resource::TopicCount);
+        painted();
+        const std::string_view statuses[] = {expected::HintUseMouse, expected::HintAfterClick,
+                                             expected::RefusalTooMany, expected::RefusalNone,
+                                             expected::InitialStatus};
+        for (int step = 0; step <= Resource::TopicCount; ++step) {
+            const int topic = step % Resource::TopicCount + 1;
+            form.ShowTopic(topic);
+            form.SetShortInstruction(statuses[step % std::size(statuses)]);
+            painted();
+            shownIsWhole(QStringLiteral("topic %1").arg(topic));
+            QTest::mouseClick(program->Find(QStringLiteral("StatementBox%1").arg(step % 3 + 1)),
+                              Qt::LeftButton);
+            painted();
+            shownIsWhole(QStringLiteral("a row ticked on topic %1").arg(topic));
         }
     }
 

@@ -22,6 +22,7 @@ class QPlainTextEdit;
 namespace forms::qt {
 class BitBtn;
 class CheckBoxImage;
+class GroupBox;
 class Panel;
 class PromptEdit;
 class StatusBar;
@@ -31,6 +32,7 @@ namespace ui {
 
 using forms::qt::BitBtn;
 using forms::qt::CheckBoxImage;
+using forms::qt::GroupBox;
 using forms::qt::Panel;
 using forms::qt::PromptEdit;
 using forms::qt::StatusBar;
@@ -133,7 +135,7 @@ private:
     BitBtn* bbEnterExample_ = nullptr;
 
     PromptEdit* ceTopInstr_ = nullptr;
-    QGroupBox* gbStatments_ = nullptr;
+    GroupBox* gbStatments_ = nullptr;
     BitBtn* bbContinue_ = nullptr;
     StatusBar* sbShotInstr_ = nullptr;
     std::array<RowLabel*, exam::RowCount> statementLabels_{};

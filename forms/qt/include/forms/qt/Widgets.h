@@ -14,7 +14,9 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <string_view>
+#include <unordered_map>
 
 class QPainter;
 
@@ -24,24 +26,32 @@ namespace forms::qt {
 // bottom-left pixel made transparent. A missing resource gives a null pixmap.
 QPixmap LoadTransparentBitmap(std::string_view name);
 
-// A one-line caption laid out once for its font and text, and drawn as QPainter::drawText draws
-// a single line into a rectangle (left or centred, top or middle), so that a caption is shaped
-// when it changes and not at every paint.
+// One-line captions, each laid out once for its font and text and kept while the font stays,
+// and drawn as QPainter::drawText draws a single line into a rectangle (left or centred, top or
+// middle): a caption is shaped the first time it is shown (or prepared), not at every paint.
 class CaptionText {
 public:
     // The caption's advance in whole pixels, as QFontMetrics::horizontalAdvance gives it.
     int width(const QFont& font, const QString& text);
     void draw(QPainter& painter, const QFont& font, const QRect& rect, Qt::Alignment alignment,
               const QString& text);
+    // Where draw() may paint: the glyphs' ink and advance, a pixel to spare all round, and at
+    // least the rows of `rect`. Empty for an empty text.
+    [[nodiscard]] QRect touched(const QFont& font, const QRect& rect, Qt::Alignment alignment,
+                                const QString& text);
+    // Laid out now, so that its first paint finds it ready.
+    void prepare(const QFont& font, const QString& text) { (void)of(font, text); }
 
 private:
-    void prepare(const QFont& font, const QString& text);
+    struct Laid {
+        QTextLayout layout;
+        int width = 0;
+        QRect ink; // from the pen's start on the baseline
+    };
+    const Laid& of(const QFont& font, const QString& text);
 
     QFont font_;
-    QString text_;
-    bool prepared_ = false;
-    QTextLayout layout_;
-    int width_ = 0;
+    std::unordered_map<QString, std::unique_ptr<Laid>> texts_;
 };
 
 // A rectangle of one colour with a bevel and an optional caption at its centre.
@@ -72,11 +82,19 @@ public:
     // Opaque, in its parent's colour unless given its own: it covers what lies under it.
     explicit GroupBox(QWidget* parent) : QGroupBox(parent) { setAutoFillBackground(true); }
 
+    // The title changed with only the caption's strip repainted (QGroupBox::setTitle repaints
+    // the whole box, and with it everything on it).
+    void setCaption(const QString& title);
+    // A title laid out now, so that the paint that first shows it does not shape it.
+    void prepareCaption(const QString& title) { caption_.prepare(font(), title); }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void focusInEvent(QFocusEvent* event) override { QWidget::focusInEvent(event); }
 
 private:
+    [[nodiscard]] QRect captionRect(const QString& title);
+
     CaptionText caption_;
 };
 
@@ -143,6 +161,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    [[nodiscard]] QRect textRect() const;
+
     QString text_;
     CaptionText drawn_;
 };
