@@ -10,7 +10,8 @@
 //     (one after another on one window, each with time to read its instructions);
 //   - the load of a checkbox picture from the resources.
 // The desktop is the null backend's: nothing on the desktop changes.
-//   viderur_ui_bench [--starts N] [--repeats R] [--examinations E]
+//   viderur_ui_bench [--starts N] [--repeats R] [--examinations E] [--paints]
+// --paints lists what the window paints at one Enter step: each widget and the area it paints.
 // To profile only the timed part of the Enter steps, give perf a control pipe and name it in
 // VIDERUR_PERF_CTL: perf record -D -1 --control=fifo:FIFO ... with VIDERUR_PERF_CTL=FIFO.
 #include "content/Resource.h"
@@ -205,8 +206,40 @@ void Release(ui::TForm1& form, Qt::Key key) {
     QApplication::sendEvent(target, &release);
 }
 
-void EnterToNextTopic(int examinations) {
+// Notes each widget painted and the area of what it painted, while it is switched on.
+class PaintTrace final : public QObject {
+public:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (on_ && event->type() == QEvent::Paint) {
+            const QRegion& region = static_cast<QPaintEvent*>(event)->region();
+            long long area = 0;
+            for (const QRect& r : region)
+                area += static_cast<long long>(r.width()) * r.height();
+            const QRect b = region.boundingRect();
+            std::printf("    %-22s %-18s %7lld px  (%d,%d %dx%d)\n",
+                        object->metaObject()->className(), qPrintable(object->objectName()), area,
+                        b.x(), b.y(), b.width(), b.height());
+            total_ += area;
+        }
+        return false;
+    }
+    void Set(bool on) {
+        on_ = on;
+        if (!on)
+            std::printf("    painted in all: %lld px\n", total_);
+        total_ = 0;
+    }
+
+private:
+    bool on_ = false;
+    long long total_ = 0;
+};
+
+void EnterToNextTopic(int examinations, bool tracePaints) {
     std::vector<double> times;
+    PaintTrace trace;
+    if (tracePaints)
+        qApp->installEventFilter(&trace);
     Profiler profiler;
     workstation::NullWorkstation desk;
     const exam::SystemClock clock;
@@ -232,12 +265,19 @@ void EnterToNextTopic(int examinations) {
             Idle(2);
             const bool topic = step != 25 && step != 50;
             profiler.Set(topic);
+            const bool traced = tracePaints && e == 0 && step == 2;
+            if (traced) {
+                std::printf("what the window paints at Enter on step 2 (widget, area, bounds):\n");
+                trace.Set(true);
+            }
             const Clock::time_point t0 = Clock::now();
             Release(form, Qt::Key_Return);
             Repaint(form);
             if (topic)
                 times.push_back(Ms(Clock::now() - t0));
             profiler.Set(false);
+            if (traced)
+                trace.Set(false);
             if (step == 25) {
                 Idle(300);
                 Release(form, Qt::Key_F1);
@@ -267,6 +307,13 @@ int Option(int argc, char** argv, const char* name, int fallback) {
     return fallback;
 }
 
+bool Flag(int argc, char** argv, const char* name) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], name) == 0)
+            return true;
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -287,7 +334,7 @@ int main(int argc, char** argv) {
     std::printf("platform: %s\n", qPrintable(QGuiApplication::platformName()));
     StartToFirstFrame(argv[0], starts);
     ShowTopicAndRepaint(repeats);
-    EnterToNextTopic(examinations);
+    EnterToNextTopic(examinations, Flag(argc, argv, "--paints"));
     PictureLoad();
     return 0;
 }
