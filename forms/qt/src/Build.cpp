@@ -251,9 +251,12 @@ QColor ToQColor(const Colour& colour) {
 }
 
 void SetBackground(QWidget& widget, const QColor& colour) {
-    SetRole(widget, QPalette::Window, colour);
+    // An edit or a memo fills its text area from Base; the style draws its frame from Window,
+    // which stays that of the window it is in.
     if (qobject_cast<QLineEdit*>(&widget) || qobject_cast<QPlainTextEdit*>(&widget))
         SetRole(widget, QPalette::Base, colour);
+    else
+        SetRole(widget, QPalette::Window, colour);
 }
 
 void FollowParentColours(const Controls& controls, const Window& window) {
