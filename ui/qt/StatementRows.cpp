@@ -60,6 +60,9 @@ void TForm1::BuildStatementRows() {
         label->show();
 
         box->setGeometry(row.boxLeft, 0, row.boxWidth, row.boxHeight);
+        // On the plain page colour, which the box fills in itself: a new picture repaints the
+        // box alone, not the group box under it first.
+        box->setAutoFillBackground(true);
         box->setTag(0);
         box->setClickHandler([this](CheckBoxImage& sender) { ImageCheckBoxClick(sender); });
         box->show();

@@ -226,18 +226,26 @@ void GroupBox::setCaption(const QString& title) {
     update(strip);
 }
 
-void GroupBox::paintEvent(QPaintEvent*) {
+void GroupBox::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     const QFontMetrics fm(font());
     const int h = fm.height();
     const int top = h / 2 - 1;
-    // Highlight one pixel down and right, the shadow over it: an etched line.
-    p.setPen(palette().color(QPalette::Light));
-    p.drawRect(QRect(1, top + 1, width() - 2, height() - top - 2));
-    p.setPen(palette().color(QPalette::Dark));
-    p.drawRect(QRect(0, top, width() - 2, height() - top - 2));
+    const QRegion& region = event->region();
+    // Highlight one pixel down and right, the shadow over it: an etched line. Each part is drawn
+    // only where it is to be repainted.
+    const QRegion frame = QRegion(0, top, width(), height() - top) -
+                          QRegion(2, top + 2, width() - 4, height() - top - 4);
+    if (region.intersects(frame)) {
+        p.setPen(palette().color(QPalette::Light));
+        p.drawRect(QRect(1, top + 1, width() - 2, height() - top - 2));
+        p.setPen(palette().color(QPalette::Dark));
+        p.drawRect(QRect(0, top, width() - 2, height() - top - 2));
+    }
     if (!title().isEmpty()) {
         const QRect text = captionRect(title());
+        if (!region.intersects(caption_.touched(font(), text, CaptionAlignment, title())))
+            return;
         p.fillRect(text, palette().color(QPalette::Window));
         p.setPen(palette().color(QPalette::WindowText));
         caption_.draw(p, font(), text, CaptionAlignment, title());
