@@ -546,7 +546,6 @@ void TForm1::ShowTopic(int topic) {
 
 void TForm1::ShowStatements(const std::array<std::string_view, exam::RowCount>& statements) {
     const forms::RowTemplate& row = forms::StatementRow();
-    const HWND group = Control("gbStatments");
 
     // Broken into lines as the system draws the row font at the design's size, whatever the
     // screen's density: a statement breaks alike at every density, and its row's place is the
@@ -564,8 +563,10 @@ void TForm1::ShowStatements(const std::array<std::string_view, exam::RowCount>& 
     }
     const std::array<forms::RowPlace, forms::RowCount> places = forms::StackRows(lineCounts);
 
-    // The rows change together, their places in one batch, and the page is drawn once.
-    SetWindowRedraw(group, FALSE);
+    // The rows change together, their places in one batch. What changed is painted once, when
+    // the window next paints: the moved, shown and hidden rows (their moves invalidate them and
+    // what they uncover), the new texts and the new pictures. A row box that keeps its place
+    // and its picture is not painted again.
     HDWP batch = ::BeginDeferWindowPos(2 * exam::RowCount);
     const auto place = [&batch](HWND window, const forms::Rect& r, UINT flags) {
         if (batch != nullptr)
@@ -606,9 +607,6 @@ void TForm1::ShowStatements(const std::array<std::string_view, exam::RowCount>& 
     }
     if (batch != nullptr)
         ::EndDeferWindowPos(batch);
-    SetWindowRedraw(group, TRUE);
-    ::RedrawWindow(group, nullptr, nullptr,
-                   RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
 bool TForm1::RowShown(int row) const {

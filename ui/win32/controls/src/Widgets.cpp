@@ -371,8 +371,11 @@ void SetPicture(HWND picture, std::string_view resourceName) {
     // format, which costs more than the drawing.
     w->picture.reset(static_cast<HBITMAP>(::LoadImageW(::GetModuleHandleW(nullptr), name.c_str(),
                                                        IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
-    w->pictureName = w->picture == nullptr ? std::string() : std::string(resourceName);
-    ::InvalidateRect(picture, nullptr, TRUE);
+    std::string loaded = w->picture == nullptr ? std::string() : std::string(resourceName);
+    // The same resource again shows the same pixels: only another one is painted.
+    if (loaded != w->pictureName)
+        ::InvalidateRect(picture, nullptr, TRUE);
+    w->pictureName = std::move(loaded);
 }
 
 std::string PictureOf(HWND picture) {
@@ -383,6 +386,8 @@ std::string PictureOf(HWND picture) {
 void SetLines(HWND label, std::vector<std::wstring> lines) {
     Widget* w = WidgetOf(label, forms::Kind::Label);
     if (w == nullptr)
+        return;
+    if (w->lines == lines)
         return;
     w->lines = std::move(lines);
     ::InvalidateRect(label, nullptr, TRUE);
