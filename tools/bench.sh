@@ -5,8 +5,11 @@
 #   STARTS=5 tools/bench.sh   fewer, for a quick look
 #   ROUNDS=1 tools/bench.sh   one round of page changes (examination and floors) instead of two
 #   BENCH_BUILD=build/x tools/bench.sh   another build folder than build/bench
-#   WINE=1 tools/bench.sh     also viderur.exe under Wine against a minimal Win32 window
-#                             (bench/win32/bench.sh, its own section of the same file)
+#   WINE=1 tools/bench.sh     also viderur.exe under Wine against minimal Win32 windows: start,
+#                             and Enter to the next topic beside a Win32 page swap
+#                             (bench/win32/bench.sh, its own section of the same file; STARTS and
+#                             ROUNDS, when set, apply to it too; VIDERUR_BENCH_BUILD and
+#                             VIDERUR_BENCH_WINE_BUILD name its build folders)
 # Not a test: nothing here fails on a slow machine; it only measures.
 set -euo pipefail
 cd "$(dirname "$0")/.."

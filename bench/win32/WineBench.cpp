@@ -1,12 +1,19 @@
 // Measures viderur.exe under Wine from outside, the way its user meets it, beside the floor
-// program (a minimal Win32 window, floor.cpp) under the same Wine:
-//   - start to first painted frame, median of starts that alternate between the two, and the
-//     ratio;
-//   - Enter released to the next page painted, over all 50 steps of an examination.
-// Wine's server and desktop are kept up by the window tree helper for the whole run, so every
-// start after the first meets a running Wine, as a program started from its desktop does.
+// program (minimal Win32 windows, floor.cpp) under the same Wine, as bench/program measures the
+// Linux program beside its Qt floors:
+//   - start to first painted frame: from the fork of `wine` to the first change of the screen
+//     pixel at the centre (where the maximised window shows), looked at every millisecond; the
+//     starts alternate between the two programs, one of each first that is not counted;
+//   - Enter released to the next page painted: XTest release of Enter to the first change of the
+//     top 200 rows of the window, over all 50 steps of an examination, then 50 steps of each
+//     page-change floor (VIDERUR_FLOOR_STEP label and rows), in rounds, so that all three meet
+//     the same load on the machine.
+// Wine's server and desktop are kept up by the window tree helpers for the whole run, so every
+// start meets a running Wine, as a program started from its desktop does. Nothing asks the
+// helpers anything while a start is timed.
 // Prints a Markdown section on standard output.
 //   viderur_wine_bench --program EXE --floor EXE --window-tree EXE --out DIR [--starts N]
+//                      [--rounds N]       (--rounds 0: the starts only)
 #include "Viderur.h"
 #include "WineFront.h"
 
@@ -32,33 +39,131 @@ double Median(std::vector<double> v) {
     return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-double Quantile(std::vector<double> v, double q) {
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, static_cast<std::size_t>(q * static_cast<double>(v.size())))];
+double Worst(const std::vector<double>& v) {
+    return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
 }
 
-struct Program {
-    std::string name;
-    std::string path;
-    std::string windowClass;
-};
+double Best(const std::vector<double>& v) {
+    return v.empty() ? 0 : *std::min_element(v.begin(), v.end());
+}
 
-// One start: the time to the first painted frame, then the program ended and its window gone
-// from the screen, so that the next start is seen on the bare desktop again.
-std::optional<double> Start(Desktop& desk, Report& r, const Program& p, WineFront& front,
+double Ratio(double a, double b) {
+    return b > 0 ? a / b : 0;
+}
+
+void PrintTimes(const char* what, const std::vector<double>& v) {
+    std::printf("\n%s:", what);
+    for (double x : v)
+        std::printf(" %.1f", x);
+}
+
+const std::map<std::string, std::string> QuietWine{{"WINEDEBUG", "-all"}, {"LC_ALL", "C.UTF-8"}};
+
+// After a program has ended: its window gone from the centre of the screen, where the next
+// start is watched.
+void WaitGone(Desktop& desk, Rgb background) {
+    WaitFor([&] { return desk.Pixel(desk.width() / 2, desk.height() / 2) == background; }, 10000,
+            5);
+}
+
+// One start: the time to the first change of the centre pixel; then the window checked to be
+// the program's, the program ended, and its window gone from the screen, so that the next start
+// meets the bare desktop again.
+std::optional<double> Start(Desktop& desk, WineFront& front, const std::string& exe,
                             const std::string& out, Rgb background) {
-    Options o{p.path, out, {{"WINEDEBUG", "-all"}, {"LC_ALL", "C.UTF-8"}}, 10000, ""};
-    Viderur v(desk, r, o, &front);
-    const bool painted = v.Start();
-    const double ms = v.msToPainted;
-    v.process().Signal(SIGTERM);
-    v.WaitExit(10000);
-    WaitFor([&] { return desk.Pixel(512, 384) == background; }, 10000, 5);
-    if (!painted)
+    const int x = desk.width() / 2, y = desk.height() / 2;
+    Options o{exe, out, QuietWine, 10000, ""};
+    const auto t0 = Clock::now();
+    const auto process = front.Launch(o, out + "-stdout.txt", out + "-stderr.txt");
+    const bool painted =
+        WaitFor([&] { return desk.Pixel(x, y) != background || !process->Running(); }, 20000, 1);
+    const double ms = MsSince(t0);
+    const bool its = painted && WaitFor([&] { return front.MainWindow(0).has_value(); }, 5000);
+    SleepMs(500); // the start settled, so that ending it does not meet it half done
+    process->Signal(SIGTERM);
+    if (!process->Wait(10000))
+        process->Stop();
+    WaitGone(desk, background);
+    if (!its)
         return std::nullopt;
     return ms;
+}
+
+// The watched part of a window: its top 200 rows (on the topic page the caption and the first
+// statements).
+QRect Watched(Viderur& v) {
+    return v.Area(0, 0, 1024, 200);
+}
+
+// Enter released to the first change of the watched rows, `count` times, on a page-change
+// floor, each step as the examination takes its own: 30 ms after the last, looked at every
+// millisecond.
+std::vector<double> FloorSteps(Desktop& desk, Report& r, WineFront& front, const Options& o,
+                               int count, Rgb background) {
+    std::vector<double> steps;
+    Viderur v(desk, r, o, &front);
+    if (v.Start()) {
+        SleepMs(700);
+        for (int i = 0; i < count; ++i) {
+            SleepMs(30);
+            const QRect watch = Watched(v);
+            const QImage shown = desk.Grab(watch);
+            const auto released = v.Enter();
+            if (v.WaitChange(watch, shown, 5000, 1))
+                steps.push_back(MsSince(released));
+        }
+    }
+    v.process().Signal(SIGTERM);
+    v.WaitExit(10000);
+    WaitGone(desk, background);
+    return steps;
+}
+
+// One examination: every Enter released to the next page painted, the topic steps apart.
+void Examination(Desktop& desk, Report& r, WineFront& front, const Options& o,
+                 std::vector<double>& steps, std::vector<double>& topicSteps, Rgb background) {
+    Viderur v(desk, r, o, &front);
+    const auto icon = v.Start() ? front.CaptionIcon() : std::nullopt;
+    const bool signedIn = icon && v.OpenMenuByClickOnScreen(*icon) && v.ChooseAbout() &&
+                          WaitFor([&] { return v.AboutBox().has_value(); }, 5000) &&
+                          v.ClickAboutOk() &&
+                          WaitFor([&] { return v.WhiteIn(v.CodeField()) > 4000; }, 5000);
+    if (signedIn) {
+        desk.Type(U"1");
+        desk.Click(v.NameField().center().x(), v.NameField().center().y());
+        desk.Type(U"Bench");
+        v.Enter();
+        if (WaitFor([&] { return v.WhiteIn(v.Memo()) > 990 * 345 / 3; }, 5000)) {
+            const QImage before = desk.Grab(Watched(v));
+            desk.Tap("F1");
+            v.WaitChange(Watched(v), before, 5000);
+            SleepMs(300);
+            for (int step = 1; step <= 50; ++step) {
+                const int topic = step <= 25 ? step : step - 25;
+                v.ClickBox(TopicRows(topic).front(), true);
+                SleepMs(30);
+                const QRect watch = Watched(v);
+                const QImage shown = desk.Grab(watch);
+                const auto released = v.Enter();
+                if (v.WaitChange(watch, shown, 5000, 1)) {
+                    steps.push_back(MsSince(released));
+                    if (step != 25 && step != 50)
+                        topicSteps.push_back(steps.back());
+                }
+                SleepMs(30);
+                if (step == 25) {
+                    WaitFor([&] { return v.WhiteIn(v.Memo()) > 990 * 345 / 3; }, 5000);
+                    const QImage page = desk.Grab(watch);
+                    desk.Tap("F1");
+                    v.WaitChange(watch, page, 5000);
+                    SleepMs(300);
+                }
+            }
+        }
+    }
+    v.process().Signal(SIGTERM);
+    v.WaitExit(10000);
+    WaitGone(desk, background);
 }
 
 } // namespace
@@ -66,7 +171,7 @@ std::optional<double> Start(Desktop& desk, Report& r, const Program& p, WineFron
 int main(int argc, char** argv) {
     XInitThreads();
     std::string program, floorProgram, tree, out = "/tmp/viderur-wine-bench";
-    int starts = 10;
+    int starts = 10, rounds = 2;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string k = argv[i], val = argv[i + 1];
         if (k == "--program")
@@ -78,11 +183,13 @@ int main(int argc, char** argv) {
         else if (k == "--out")
             out = val;
         else if (k == "--starts")
-            starts = std::stoi(val);
+            starts = std::max(1, std::stoi(val));
+        else if (k == "--rounds")
+            rounds = std::max(0, std::stoi(val));
     }
     if (program.empty() || floorProgram.empty() || tree.empty()) {
         std::fprintf(stderr, "usage: viderur_wine_bench --program EXE --floor EXE "
-                             "--window-tree EXE [--out DIR] [--starts N]\n");
+                             "--window-tree EXE [--out DIR] [--starts N] [--rounds N]\n");
         return 2;
     }
     int qargc = 3;
@@ -93,88 +200,88 @@ int main(int argc, char** argv) {
     Report r;
 
     // The helpers outlive every start and keep Wine's server and desktop up.
-    const Program viderur{"viderur.exe", program, "TForm1"};
-    const Program floor{"floor.exe", floorProgram, "ViderurFloor"};
-    WineFront programFront(tree, out, viderur.windowClass);
-    WineFront floorFront(tree, out, floor.windowClass);
+    WineFront programFront(tree, out, "TForm1");
+    WineFront floorFront(tree, out, "ViderurFloor");
     if (!programFront.StartHelper(60000) || !floorFront.StartHelper(60000)) {
         std::fprintf(stderr, "the window tree helper does not answer\n");
         return 1;
     }
-    const Rgb background = desk.Pixel(512, 384);
+    SleepMs(1000);
+    const Rgb background = desk.Pixel(desk.width() / 2, desk.height() / 2);
+
+    // One start of each first, not counted: the first start of a program reads from the disk
+    // what the later ones find in memory. Then alternately, each pair in the other order than
+    // the one before.
+    Start(desk, programFront, program, out + "/program-0", background);
+    Start(desk, floorFront, floorProgram, out + "/floor-0", background);
     std::vector<double> pStart, fStart;
     for (int i = 0; i < starts; ++i) {
-        if (const auto ms = Start(desk, r, floor, floorFront, out + "/floor", background))
-            fStart.push_back(*ms);
-        if (const auto ms = Start(desk, r, viderur, programFront, out + "/program", background))
-            pStart.push_back(*ms);
-    }
-
-    // One examination: every Enter released to the next page painted.
-    std::vector<double> steps;
-    {
-        WineFront& front = programFront;
-        Options o{program,
-                  out + "/examination",
-                  {{"WINEDEBUG", "-all"}, {"LC_ALL", "C.UTF-8"}},
-                  10000,
-                  ""};
-        Viderur v(desk, r, o, &front);
-        const auto icon = v.Start() ? front.CaptionIcon() : std::nullopt;
-        const bool signedIn = icon && v.OpenMenuByClickOnScreen(*icon) && v.ChooseAbout() &&
-                              WaitFor([&] { return v.AboutBox().has_value(); }, 5000) &&
-                              v.ClickAboutOk() &&
-                              WaitFor([&] { return v.WhiteIn(v.CodeField()) > 4000; }, 5000);
-        if (signedIn) {
-            desk.Type(U"1");
-            desk.Click(v.NameField().center().x(), v.NameField().center().y());
-            desk.Type(U"Bench");
-            v.Enter();
-            if (WaitFor([&] { return v.WhiteIn(v.Memo()) > 990 * 345 / 3; }, 5000)) {
-                const QImage before = desk.Grab(v.Area(0, 0, 1024, 200));
-                desk.Tap("F1");
-                v.WaitChange(v.Area(0, 0, 1024, 200), before, 5000);
-                SleepMs(300);
-                for (int step = 1; step <= 50; ++step) {
-                    const int topic = step <= 25 ? step : step - 25;
-                    v.ClickBox(TopicRows(topic).front(), true);
-                    SleepMs(30);
-                    const QRect watch = v.Area(0, 0, 1024, 200);
-                    const QImage shown = desk.Grab(watch);
-                    const auto released = v.Enter();
-                    if (v.WaitChange(watch, shown, 5000, 1))
-                        steps.push_back(MsSince(released));
-                    SleepMs(30);
-                    if (step == 25) {
-                        WaitFor([&] { return v.WhiteIn(v.Memo()) > 990 * 345 / 3; }, 5000);
-                        const QImage page = desk.Grab(watch);
-                        desk.Tap("F1");
-                        v.WaitChange(watch, page, 5000);
-                        SleepMs(300);
-                    }
-                }
+        for (int k = 0; k < 2; ++k) {
+            const bool floorNow = (i + k) % 2 == 0;
+            const std::string n = std::to_string(i + 1);
+            if (floorNow) {
+                if (const auto ms =
+                        Start(desk, floorFront, floorProgram, out + "/floor-" + n, background))
+                    fStart.push_back(*ms);
+            } else if (const auto ms =
+                           Start(desk, programFront, program, out + "/program-" + n, background)) {
+                pStart.push_back(*ms);
             }
         }
-        v.process().Signal(SIGTERM);
-        v.WaitExit(10000);
+    }
+
+    // Page changes in rounds: an examination, then each floor on the desktop it leaves.
+    std::vector<double> steps, topicSteps, labelSteps, rowSteps;
+    for (int round = 1; round <= rounds; ++round) {
+        const std::string n = std::to_string(round);
+        Examination(desk, r, programFront,
+                    {program, out + "/examination-" + n, QuietWine, 10000, ""}, steps, topicSteps,
+                    background);
+        Options lo{floorProgram, out + "/floor-label-" + n, QuietWine, 10000, ""};
+        lo.env["VIDERUR_FLOOR_STEP"] = "label";
+        const std::vector<double> label = FloorSteps(desk, r, floorFront, lo, 50, background);
+        labelSteps.insert(labelSteps.end(), label.begin(), label.end());
+        Options ro = lo;
+        ro.outDir = out + "/floor-rows-" + n;
+        ro.env["VIDERUR_FLOOR_STEP"] = "rows";
+        const std::vector<double> rows = FloorSteps(desk, r, floorFront, ro, 50, background);
+        rowSteps.insert(rowSteps.end(), rows.begin(), rows.end());
     }
     floorFront.StopHelper();
     programFront.StopHelper();
 
-    std::printf("| under Wine 8, Xvfb 1024 x 768 | viderur.exe | floor.exe (minimal Win32 window) "
-                "| ratio |\n|---|---|---|---|\n");
-    std::printf("| start to first painted frame, median of %zu / %zu starts | %.0f ms | %.0f ms | "
-                "%.2f |\n",
-                pStart.size(), fStart.size(), Median(pStart), Median(fStart),
-                Median(fStart) > 0 ? Median(pStart) / Median(fStart) : 0.0);
-    std::printf("| start, fastest and slowest | %.0f to %.0f ms | %.0f to %.0f ms | |\n",
-                pStart.empty() ? 0.0 : *std::min_element(pStart.begin(), pStart.end()),
-                pStart.empty() ? 0.0 : *std::max_element(pStart.begin(), pStart.end()),
-                fStart.empty() ? 0.0 : *std::min_element(fStart.begin(), fStart.end()),
-                fStart.empty() ? 0.0 : *std::max_element(fStart.begin(), fStart.end()));
-    std::printf("| Enter released to the next page painted, %zu steps: median, 90th percentile, "
-                "largest | %.1f ms, %.1f ms, %.1f ms | | |\n",
-                steps.size(), Median(steps), Quantile(steps, 0.9),
-                steps.empty() ? 0.0 : *std::max_element(steps.begin(), steps.end()));
-    return pStart.empty() || fStart.empty() || steps.size() != 50 ? 1 : 0;
+    const double pMed = Median(pStart), fMed = Median(fStart);
+    const double tMed = Median(topicSteps), lMed = Median(labelSteps), rMed = Median(rowSteps);
+    std::printf("| measure | viderur.exe | floor | ratio | target |\n|---|---|---|---|---|\n");
+    std::printf("| start to first painted frame, median of %zu / %zu alternating starts | %.0f ms "
+                "| %.0f ms (minimal window) | %.2f | within 1.5 x the minimal window |\n",
+                pStart.size(), fStart.size(), pMed, fMed, Ratio(pMed, fMed));
+    std::printf("| the same, fastest and slowest | %.0f to %.0f ms | %.0f to %.0f ms | | |\n",
+                Best(pStart), Worst(pStart), Best(fStart), Worst(fStart));
+    std::printf("| Enter released to the next topic painted, %zu steps: median | %.1f ms | %.1f ms "
+                "(20 rows) | %.2f | within 1.3 x the minimal page swap |\n",
+                topicSteps.size(), tMed, rMed, Ratio(tMed, rMed));
+    std::printf("| the same against the one-label floor | | %.1f ms (one label) | %.2f | |\n", lMed,
+                Ratio(tMed, lMed));
+    std::printf("| the same, worst step | %.1f ms | %.1f ms (20 rows), %.1f ms (one label) | %.2f, "
+                "%.2f | |\n",
+                Worst(topicSteps), Worst(rowSteps), Worst(labelSteps),
+                Ratio(Worst(topicSteps), Worst(rowSteps)),
+                Ratio(Worst(topicSteps), Worst(labelSteps)));
+    std::printf(
+        "| Enter released to the next page painted, all %zu steps: median, worst | %.1f ms, "
+        "%.1f ms | | | |\n",
+        steps.size(), Median(steps), Worst(steps));
+    PrintTimes("Start times (ms), viderur.exe", pStart);
+    PrintTimes("Start times (ms), minimal window", fStart);
+    PrintTimes("Step times (ms), viderur.exe", steps);
+    PrintTimes("Step times (ms), one-label floor", labelSteps);
+    PrintTimes("Step times (ms), 20-row floor", rowSteps);
+    std::printf("\n");
+    const auto full = static_cast<std::size_t>(50 * rounds);
+    const auto all = static_cast<std::size_t>(starts);
+    return pStart.size() != all || fStart.size() != all || steps.size() != full ||
+                   labelSteps.size() != full || rowSteps.size() != full
+               ? 1
+               : 0;
 }

@@ -86,8 +86,8 @@ int main() {
     }
     std::vector<double> sorted = steps;
     std::sort(sorted.begin(), sorted.end());
-    std::printf("Enter to the next page painted, in process, 50 steps: median %.2f ms, slowest "
-                "%.2f ms\n",
+    std::printf("Enter to the next page painted in process (the key, ShowTopic, the whole repaint, "
+                "GdiFlush), 50 steps: median %.2f ms, slowest %.2f ms\n",
                 sorted[sorted.size() / 2], sorted.back());
     return 0;
 }
