@@ -23,18 +23,29 @@ TAboutBox::TAboutBox(std::function<void()> onOk, QWidget* parent)
                           Qt::WindowCloseButtonHint),
       onOk_(std::move(onOk)) {
     const forms::Window& layout = forms::AboutForm();
-    const forms::qt::Controls controls = forms::qt::Build(*this, layout);
+    // The controls, whose texts load the fonts, are not needed for the main window's first
+    // frame: with a main window they are made after it.
+    controls_ = forms::qt::BuildWindowOnly(*this, layout);
     setFixedSize(layout.clientWidth, layout.clientHeight);
     setSizeGripEnabled(false);
     setWindowIcon(assets::ProgramIcon());
+    if (parent == nullptr)
+        BuildControls();
+}
 
-    okButton_ = controls.get<QPushButton>("OKButton");
+void TAboutBox::BuildControls() {
+    if (controlsBuilt_)
+        return;
+    controlsBuilt_ = true;
+    forms::qt::BuildPageContents(*this, forms::AboutForm(), controls_);
+    okButton_ = controls_.get<QPushButton>("OKButton");
     okButton_->installEventFilter(this);
     connect(okButton_, &QPushButton::clicked, this, [this] { OKButtonClick(); });
     okButton_->setFocus();
 }
 
 void TAboutBox::ShowModeless() {
+    BuildControls();
     if (!isVisible()) {
         CentreOnScreen();
         centrePending_ = true;

@@ -87,6 +87,8 @@ void TForm1::BuildContents() {
     if (isActiveWindow() && (focusWidget() == nullptr || focusWidget() == this))
         focusNextPrevChild(true);
 
+    // The hidden about window's controls wait for the first frame too.
+    systemMenu_.BuildAboutBox();
     forms::qt::ReportMissingFontStandIns();
 }
 

@@ -336,6 +336,11 @@ Controls BuildPages(QWidget& top, const Window& window) {
     return controls;
 }
 
+Controls BuildWindowOnly(QWidget& top, const Window& window) {
+    SetUpWindow(top, window);
+    return {};
+}
+
 void BuildPageContents(QWidget& top, const Window& window, Controls& controls) {
     for (const Control& c : window.controls)
         if (controls.widget(c.name) == nullptr)

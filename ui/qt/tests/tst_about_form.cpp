@@ -92,6 +92,8 @@ struct Program {
 class TestAboutOnForm : public QObject {
     Q_OBJECT
 private slots:
+    void boxControlsAfterTheFirstFrame();
+    void boxShownBeforeTheFirstFrame();
     void signInHiddenUntilOk();
     void firstOkAsksForSubjectDetails();
     void closeButtonChangesNothing();
@@ -102,6 +104,41 @@ private slots:
     void okAtLaterStages();
     void closeFromMenuEndsThroughFormClose();
 };
+
+// The about window's controls are not part of the main window's first frame: they are made
+// right after it, and the box then holds all of its layout's.
+void TestAboutOnForm::boxControlsAfterTheFirstFrame() {
+    workstation::NullWorkstation desk;
+    const exam::SystemClock clock;
+    const exam::EmptyCredentials credentials;
+    ui::TForm1 form(desk, clock, credentials);
+    TAboutBox box([] {}, &form);
+    form.systemMenu().setAboutBox(&box);
+    QVERIFY(box.findChild<QPushButton*>(u"OKButton"_s) == nullptr);
+    form.showMaximized();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTRY_VERIFY(box.findChild<QPushButton*>(u"OKButton"_s) != nullptr);
+    for (const forms::Control& c : forms::AboutForm().controls)
+        QVERIFY2(box.findChild<QWidget*>(
+                     QString::fromUtf8(c.name.data(), static_cast<qsizetype>(c.name.size()))),
+                 c.name.data());
+    QVERIFY(!box.isVisible());
+}
+
+// Opened before the main window has painted anything, the box has its controls and its focus.
+void TestAboutOnForm::boxShownBeforeTheFirstFrame() {
+    workstation::NullWorkstation desk;
+    const exam::SystemClock clock;
+    const exam::EmptyCredentials credentials;
+    ui::TForm1 form(desk, clock, credentials);
+    TAboutBox box([] {}, &form);
+    form.systemMenu().setAboutBox(&box);
+    form.systemMenu().FormSysCommand(AboutCommandId);
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    auto* ok = box.findChild<QPushButton*>(u"OKButton"_s);
+    QVERIFY(ok != nullptr && ok->isVisible());
+    QTRY_COMPARE(box.focusWidget(), ok);
+}
 
 void TestAboutOnForm::signInHiddenUntilOk() {
     Program program;

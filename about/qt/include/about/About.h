@@ -6,6 +6,7 @@
 #pragma once
 
 #include "forms/AboutForm.h"
+#include "forms/qt/Build.h"
 
 #include <QDialog>
 #include <QPoint>
@@ -29,6 +30,11 @@ public:
     // onOk runs after the box has hidden itself: it reveals the sign-in controls and signs in.
     explicit TAboutBox(std::function<void()> onOk, QWidget* parent = nullptr);
 
+    // Makes the box's controls, if they are not made yet. A box without a parent makes them at
+    // once; the main window's box is made before the main window's first frame and has them
+    // made right after it (BuildControls), or when it is first shown.
+    void BuildControls();
+
     // Shows the box without modality; a box already visible stays as it is (it is only raised).
     void ShowModeless();
     void OKButtonClick();
@@ -50,6 +56,8 @@ private:
     void CentreOnScreen();
 
     std::function<void()> onOk_;
+    forms::qt::Controls controls_;
+    bool controlsBuilt_ = false;
     QPushButton* okButton_ = nullptr;
     // Enter presses OK when it is released, so the release cannot land in the main window,
     // whose key map acts on releases, once the box has hidden itself.
@@ -65,6 +73,11 @@ public:
 
     // Where the about box is; it is created after the main window, so it is set later.
     void setAboutBox(TAboutBox* box) { aboutBox_ = box; }
+    // The about box's controls made, once the main window's first frame is on the screen.
+    void BuildAboutBox() {
+        if (aboutBox_ != nullptr)
+            aboutBox_->BuildControls();
+    }
 
     // A step of the main window's creation: the separator and the entry, both command 1025.
     void AddAboutEntry();

@@ -39,6 +39,9 @@ Controls Build(QWidget& top, const Window& window);
 // control ends up as Build would make it.
 Controls BuildPages(QWidget& top, const Window& window);
 void BuildPageContents(QWidget& top, const Window& window, Controls& controls);
+// The window alone, for one that is not shown at start: BuildPageContents makes all its
+// controls later.
+Controls BuildWindowOnly(QWidget& top, const Window& window);
 
 // The face as the layout names it (the stand-ins are registered by RegisterFontSubstitutes) at
 // its pixel height. Monospaced faces get whole-pixel advances, as the Windows renderer lays
