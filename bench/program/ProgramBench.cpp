@@ -12,6 +12,8 @@
 //   viderur_program_bench --program PATH --floor PATH --out DIR [--starts N] [--idle SECONDS]
 //                         [--rounds N]
 #include "Viderur.h"
+#include "bench/Figures.h"
+#include "bench/PageSteps.h"
 
 #include <QGuiApplication>
 
@@ -24,54 +26,19 @@
 #include <vector>
 
 using namespace xdrive;
+using bench::Median;
+using bench::PrintTimes;
+using bench::Ratio;
+using bench::Worst;
 
 namespace {
 
-double Median(std::vector<double> v) {
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-double Worst(const std::vector<double>& v) {
-    return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
-}
-
-double Ratio(double a, double b) {
-    return b > 0 ? a / b : 0;
-}
-
-void PrintTimes(const char* what, const std::vector<double>& v) {
-    std::printf("\n%s:", what);
-    for (double x : v)
-        std::printf(" %.1f", x);
-}
-
-// The watched part of a window: its top 200 rows (on the topic page the caption and the first
-// statements).
-QRect Watched(Viderur& v) {
-    return v.Area(0, 0, 1024, 200);
-}
-
-// Enter released to the first change of the watched rows, `count` times, on a page-change
-// floor, each step as the examination takes its own: 30 ms after the last, looked at every
-// millisecond.
+// Enter released to the next page painted, `count` times, on a page-change floor.
 std::vector<double> FloorSteps(Desktop& desk, Report& r, const Options& o, int count) {
-    std::vector<double> steps;
     Viderur v(desk, r, o);
     if (!v.Start())
-        return steps;
-    SleepMs(700);
-    for (int i = 0; i < count; ++i) {
-        SleepMs(30);
-        const QRect watch = Watched(v);
-        const QImage shown = desk.Grab(watch);
-        const auto released = v.Enter();
-        if (v.WaitChange(watch, shown, 5000, 1))
-            steps.push_back(MsSince(released));
-    }
+        return {};
+    const std::vector<double> steps = bench::EnterSteps(v, count);
     v.process().Signal(SIGTERM);
     v.WaitExit(5000);
     return steps;
@@ -190,28 +157,10 @@ int main(int argc, char** argv) {
                         idleThreads.emplace_back(name, count - was);
                 }
             }
-            for (int step = 1; step <= 50; ++step) {
-                const int topic = step <= 25 ? step : step - 25;
-                v.ClickBox(TopicRows(topic).front(), true);
-                SleepMs(30);
-                const QRect watch = Watched(v);
-                const QImage shown = desk.Grab(watch);
-                const auto released = v.Enter();
-                // Looked at every millisecond: a tighter loop only competes with the program
-                // for the X server and makes the figures worse, not truer.
-                if (v.WaitChange(watch, shown, 5000, 1)) {
-                    steps.push_back(MsSince(released));
-                    if (step != 25 && step != 50)
-                        topicSteps.push_back(steps.back());
-                }
-                SleepMs(30);
-                if (step == 25) {
-                    const QImage page = desk.Grab(watch);
-                    desk.Tap("F1");
-                    v.WaitChange(watch, page, 5000);
-                    SleepMs(30);
-                }
-            }
+            bench::ExaminationSteps taken;
+            bench::TakeExaminationSteps(v, taken, 30);
+            steps.insert(steps.end(), taken.all.begin(), taken.all.end());
+            topicSteps.insert(topicSteps.end(), taken.topics.begin(), taken.topics.end());
             examRss = std::max(examRss, PeakRssKiB(v.pid()));
             v.process().Signal(SIGTERM);
             v.WaitExit(5000);

@@ -14,6 +14,7 @@
 // --paints lists what the window paints at one Enter step: each widget and the area it paints.
 // To profile only the timed part of the Enter steps, give perf a control pipe and name it in
 // VIDERUR_PERF_CTL: perf record -D -1 --control=fifo:FIFO ... with VIDERUR_PERF_CTL=FIFO.
+#include "bench/Figures.h"
 #include "content/Resource.h"
 #include "exam/Clock.h"
 #include "exam/Credentials.h"
@@ -40,6 +41,8 @@
 
 namespace {
 
+using bench::Median;
+using bench::Worst;
 using Clock = std::chrono::steady_clock;
 
 double Ms(Clock::duration d) {
@@ -49,18 +52,6 @@ double Ms(Clock::duration d) {
 long long NowNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch())
         .count();
-}
-
-double Median(std::vector<double> v) {
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-double Worst(const std::vector<double>& v) {
-    return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
 }
 
 // Notes the end of the first paint: a zero timer queued while the window paints runs once the

@@ -16,6 +16,8 @@
 //                      [--rounds N]       (--rounds 0: the starts only)
 #include "Viderur.h"
 #include "WineFront.h"
+#include "bench/Figures.h"
+#include "bench/PageSteps.h"
 
 #include <QGuiApplication>
 
@@ -28,34 +30,14 @@
 #include <vector>
 
 using namespace xdrive;
+using bench::Best;
+using bench::Median;
+using bench::PrintTimes;
+using bench::Ratio;
+using bench::Watched;
+using bench::Worst;
 
 namespace {
-
-double Median(std::vector<double> v) {
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-double Worst(const std::vector<double>& v) {
-    return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
-}
-
-double Best(const std::vector<double>& v) {
-    return v.empty() ? 0 : *std::min_element(v.begin(), v.end());
-}
-
-double Ratio(double a, double b) {
-    return b > 0 ? a / b : 0;
-}
-
-void PrintTimes(const char* what, const std::vector<double>& v) {
-    std::printf("\n%s:", what);
-    for (double x : v)
-        std::printf(" %.1f", x);
-}
 
 const std::map<std::string, std::string> QuietWine{{"WINEDEBUG", "-all"}, {"LC_ALL", "C.UTF-8"}};
 
@@ -89,30 +71,12 @@ std::optional<double> Start(Desktop& desk, WineFront& front, const std::string& 
     return ms;
 }
 
-// The watched part of a window: its top 200 rows (on the topic page the caption and the first
-// statements).
-QRect Watched(Viderur& v) {
-    return v.Area(0, 0, 1024, 200);
-}
-
-// Enter released to the first change of the watched rows, `count` times, on a page-change
-// floor, each step as the examination takes its own: 30 ms after the last, looked at every
-// millisecond.
+// Enter released to the next page painted, `count` times, on a page-change floor.
 std::vector<double> FloorSteps(Desktop& desk, Report& r, WineFront& front, const Options& o,
                                int count, Rgb background) {
-    std::vector<double> steps;
     Viderur v(desk, r, o, &front);
-    if (v.Start()) {
-        SleepMs(700);
-        for (int i = 0; i < count; ++i) {
-            SleepMs(30);
-            const QRect watch = Watched(v);
-            const QImage shown = desk.Grab(watch);
-            const auto released = v.Enter();
-            if (v.WaitChange(watch, shown, 5000, 1))
-                steps.push_back(MsSince(released));
-        }
-    }
+    const std::vector<double> steps =
+        v.Start() ? bench::EnterSteps(v, count) : std::vector<double>{};
     v.process().Signal(SIGTERM);
     v.WaitExit(10000);
     WaitGone(desk, background);
@@ -138,27 +102,10 @@ void Examination(Desktop& desk, Report& r, WineFront& front, const Options& o,
             desk.Tap("F1");
             v.WaitChange(Watched(v), before, 5000);
             SleepMs(300);
-            for (int step = 1; step <= 50; ++step) {
-                const int topic = step <= 25 ? step : step - 25;
-                v.ClickBox(TopicRows(topic).front(), true);
-                SleepMs(30);
-                const QRect watch = Watched(v);
-                const QImage shown = desk.Grab(watch);
-                const auto released = v.Enter();
-                if (v.WaitChange(watch, shown, 5000, 1)) {
-                    steps.push_back(MsSince(released));
-                    if (step != 25 && step != 50)
-                        topicSteps.push_back(steps.back());
-                }
-                SleepMs(30);
-                if (step == 25) {
-                    WaitFor([&] { return v.WhiteIn(v.Memo()) > 990 * 345 / 3; }, 5000);
-                    const QImage page = desk.Grab(watch);
-                    desk.Tap("F1");
-                    v.WaitChange(watch, page, 5000);
-                    SleepMs(300);
-                }
-            }
+            bench::ExaminationSteps taken;
+            bench::TakeExaminationSteps(v, taken, 300);
+            steps.insert(steps.end(), taken.all.begin(), taken.all.end());
+            topicSteps.insert(topicSteps.end(), taken.topics.begin(), taken.topics.end());
         }
     }
     v.process().Signal(SIGTERM);
