@@ -87,6 +87,17 @@ struct Program {
     }
 };
 
+// The same, before the main window has been shown.
+struct NotShownYet {
+    workstation::NullWorkstation desk;
+    exam::SystemClock clock;
+    exam::EmptyCredentials credentials;
+    ui::TForm1 form{desk, clock, credentials};
+    TAboutBox box{[] {}, &form};
+
+    NotShownYet() { form.systemMenu().setAboutBox(&box); }
+};
+
 } // namespace
 
 class TestAboutOnForm : public QObject {
@@ -108,12 +119,9 @@ private slots:
 // The about window's controls are not part of the main window's first frame: they are made
 // right after it, and the box then holds all of its layout's.
 void TestAboutOnForm::boxControlsAfterTheFirstFrame() {
-    workstation::NullWorkstation desk;
-    const exam::SystemClock clock;
-    const exam::EmptyCredentials credentials;
-    ui::TForm1 form(desk, clock, credentials);
-    TAboutBox box([] {}, &form);
-    form.systemMenu().setAboutBox(&box);
+    NotShownYet program;
+    ui::TForm1& form = program.form;
+    TAboutBox& box = program.box;
     QVERIFY(box.findChild<QPushButton*>(u"OKButton"_s) == nullptr);
     form.showMaximized();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -127,13 +135,9 @@ void TestAboutOnForm::boxControlsAfterTheFirstFrame() {
 
 // Opened before the main window has painted anything, the box has its controls and its focus.
 void TestAboutOnForm::boxShownBeforeTheFirstFrame() {
-    workstation::NullWorkstation desk;
-    const exam::SystemClock clock;
-    const exam::EmptyCredentials credentials;
-    ui::TForm1 form(desk, clock, credentials);
-    TAboutBox box([] {}, &form);
-    form.systemMenu().setAboutBox(&box);
-    form.systemMenu().FormSysCommand(AboutCommandId);
+    NotShownYet program;
+    TAboutBox& box = program.box;
+    program.form.systemMenu().FormSysCommand(AboutCommandId);
     QVERIFY(QTest::qWaitForWindowExposed(&box));
     auto* ok = box.findChild<QPushButton*>(u"OKButton"_s);
     QVERIFY(ok != nullptr && ok->isVisible());
