@@ -10,6 +10,7 @@
 //   installer_probe removed [FOLDER]         nothing of the above is left
 // FOLDER is where the program was installed, by default Program Files\viderur.
 #include "content/FormTexts.h"
+#include "win32/Controls.h"
 
 #include <windows.h>
 
@@ -31,14 +32,7 @@ constexpr wchar_t UninstallKey[] =
 constexpr std::wstring_view InstalledFiles[] = {L"viderur.exe", L"viderur-operator.exe",
                                                 L"uninstall.exe"};
 
-std::wstring Wide(std::string_view utf8) {
-    const int length =
-        ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
-                          length);
-    return wide;
-}
+using ::win32::Wide;
 
 std::string Utf8(std::wstring_view wide) {
     const int length = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),

@@ -3,6 +3,7 @@
 // resource, so that a setting the system would not find (a wrong namespace, a misspelt value)
 // fails here; the version through the version API that Explorer's properties use.
 #include "content/FormTexts.h"
+#include "win32/Controls.h"
 
 #include <gtest/gtest.h>
 
@@ -16,14 +17,7 @@
 
 namespace {
 
-std::wstring Wide(std::string_view utf8) {
-    const int length =
-        ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
-                          length);
-    return wide;
-}
+using ::win32::Wide;
 
 // The program's path as the build gives it, with Windows' separators.
 std::wstring ProgramPath() {
