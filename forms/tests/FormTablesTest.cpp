@@ -184,6 +184,35 @@ TEST(MainForm, AlignedControlsFollowTheirParent) {
     EXPECT_EQ(forms::Placed(*forms::Find(w, "gbStatments"), 1024, 749), (Rect{0, 32, 1024, 698}));
 }
 
+// A control's typed id is its place in its window's table; the statement rows follow the table,
+// a row's label and then its box.
+TEST(Forms, TypedIdsNameTheControlsInTheTablesOrder) {
+    const auto expectInOrder = [](const forms::Window& w, const auto& names, auto get) {
+        ASSERT_EQ(w.controls.size(), names.size()) << w.name;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            EXPECT_EQ(w.controls[i].name, names[i]) << w.name << " " << i;
+            EXPECT_EQ(&get(i), &w.controls[i]) << names[i];
+            EXPECT_EQ(forms::Find(w, names[i]), &w.controls[i]) << names[i];
+        }
+    };
+    expectInOrder(
+        forms::MainForm(), forms::MainControlNames, [](std::size_t i) -> const auto& {
+            return forms::Get(forms::IdAt<forms::MainControl>(i));
+        });
+    expectInOrder(
+        forms::AboutForm(), forms::AboutControlNames, [](std::size_t i) -> const auto& {
+            return forms::Get(forms::IdAt<forms::AboutControl>(i));
+        });
+    EXPECT_EQ(forms::Name(forms::MainControl::GroupBoxPasswrd), "GroupBoxPasswrd");
+    EXPECT_EQ(forms::Name(forms::AboutControl::OKButton), "OKButton");
+
+    const std::size_t table = forms::MainForm().controls.size();
+    EXPECT_EQ(forms::IndexOf(forms::StatementLabel(1)), table);
+    EXPECT_EQ(forms::IndexOf(forms::StatementBox(1)), table + 1);
+    EXPECT_EQ(forms::IndexOf(forms::StatementBox(forms::RowCount)), forms::MainControlCount - 1);
+    EXPECT_TRUE(forms::Name(forms::StatementLabel(1)).empty());
+}
+
 // Labels and images have no window of their own on Windows: a panel or a group box paints them.
 TEST(Forms, LabelsAndImagesStandInAPanelOrAGroupBox) {
     const auto container = [](const forms::Window& w, std::string_view name) {

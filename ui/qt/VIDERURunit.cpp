@@ -114,8 +114,8 @@ void TForm1::ColourPages() {
     if (!contentsBuilt_)
         return;
     const QColor page = forms::qt::ToQColor(forms::PageColour);
-    for (std::string_view name : forms::PageColoured)
-        forms::qt::SetBackground(*controls_.widget(name), page);
+    for (forms::MainControl id : forms::PageColoured)
+        forms::qt::SetBackground(*controls_.widget(forms::Name(id)), page);
     // The prompt takes its parent's colour; the group box and the rows show it through.
     forms::qt::FollowParentColours(controls_, forms::MainForm());
 }

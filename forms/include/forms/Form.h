@@ -5,9 +5,11 @@
 // position, size, font or colour of its own. Plain data and lookups only: no toolkit, no drawing.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace forms {
@@ -149,6 +151,26 @@ struct Window {
 
 // The control of that design name, or null.
 [[nodiscard]] const Control* Find(const Window& window, std::string_view name);
+
+// A window's controls are known to the code by typed ids: an enum class per window whose
+// enumerators are the design names, in the order of the window's table, made together with the
+// table's names from one list of the names (the window's header). A control's id is its place
+// in the table; the controls a front end adds after the table's (the statement rows) take the
+// places after it.
+template <class Id>
+concept ControlId = std::is_enum_v<Id>;
+
+template <ControlId Id> [[nodiscard]] constexpr std::size_t IndexOf(Id id) {
+    return static_cast<std::size_t>(id);
+}
+template <ControlId Id> [[nodiscard]] constexpr Id IdAt(std::size_t index) {
+    return static_cast<Id>(index);
+}
+
+// The two halves of such a list: `LIST(FORMS_ID)` gives the enumerators, `LIST(FORMS_NAME)`
+// their names as texts, each followed by a comma.
+#define FORMS_ID(name) name,
+#define FORMS_NAME(name) #name,
 
 // The controls whose parent is `parent` (the window's name for its own), in creation order.
 [[nodiscard]] std::vector<const Control*> Children(const Window& window, std::string_view parent);

@@ -430,8 +430,8 @@ void TForm1::MoveFocus(bool backwards) {
 // ---- creation steps
 
 void TForm1::ColourPages() {
-    for (std::string_view name : forms::PageColoured)
-        controls_->SetColour(name, forms::PageColour);
+    for (forms::MainControl id : forms::PageColoured)
+        controls_->SetColour(forms::Name(id), forms::PageColour);
 }
 
 void TForm1::BuildStatementRows() {
