@@ -6,10 +6,12 @@
 #include <windows.h>
 #include <windowsx.h>
 
+#include <optional>
 #include <utility>
 
 namespace about::win32 {
 
+using forms::AboutControl;
 using ::win32::Wide;
 
 namespace {
@@ -65,16 +67,26 @@ struct TAboutBox::Messages {
         return TRUE;
     }
 
-    static void OnCommand(HWND hwnd, int, HWND control, UINT code) {
+    static void OnCommand(HWND hwnd, int id, HWND control, UINT code) {
         TAboutBox* self = Self(hwnd);
-        if (code == BN_CLICKED && control != nullptr && control == self->Control("OKButton"))
+        if (code != BN_CLICKED || self->controls_ == nullptr)
+            return;
+        const std::optional<AboutControl> sender = self->controls_->IdOfCommand<AboutControl>(id);
+        if (!sender || control == nullptr || control != self->Control(*sender))
+            return;
+        switch (*sender) {
+        case AboutControl::OKButton:
             self->OKButtonClick();
+            return;
+        default:
+            return;
+        }
     }
 
     // Activated, the box has its one control, OK, focused, as a dialog has.
     static void OnActivate(HWND hwnd, UINT state, HWND, BOOL minimised) {
         if (state != WA_INACTIVE && !minimised)
-            ::SetFocus(Self(hwnd)->Control("OKButton"));
+            ::SetFocus(Self(hwnd)->Control(AboutControl::OKButton));
     }
 
     // On a monitor of another density: the controls made for it, then the box where the system
@@ -115,6 +127,14 @@ TAboutBox::~TAboutBox() {
     controls_.reset();
 }
 
+HWND TAboutBox::Control(AboutControl id) const {
+    return controls_ ? controls_->Handle(id) : nullptr;
+}
+
+::win32::Graphic* TAboutBox::Item(AboutControl id) const {
+    return controls_ ? controls_->Item(id) : nullptr;
+}
+
 HWND TAboutBox::Control(std::string_view name) const {
     return controls_ ? controls_->Handle(name) : nullptr;
 }
@@ -143,7 +163,7 @@ void TAboutBox::ShowModeless() {
     }
     ::SetWindowPos(window_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     ::SetActiveWindow(window_);
-    ::SetFocus(Control("OKButton"));
+    ::SetFocus(Control(AboutControl::OKButton));
 }
 
 void TAboutBox::OKButtonClick() {

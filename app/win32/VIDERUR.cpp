@@ -122,7 +122,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         return 1;
     }
     for (const forms::Control& c : forms::AboutForm().controls)
-        if (aboutBox.Control(c.name) == nullptr && aboutBox.Item(c.name) == nullptr) {
+        if (const auto id = forms::IdOf<forms::AboutControl>(forms::AboutForm(), c);
+            aboutBox.Control(id) == nullptr && aboutBox.Item(id) == nullptr) {
             std::cerr << "viderur: the about window cannot be created: its control " << c.name
                       << " cannot be made\n";
             return 1;

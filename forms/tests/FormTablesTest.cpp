@@ -211,6 +211,17 @@ TEST(Forms, TypedIdsNameTheControlsInTheTablesOrder) {
     EXPECT_EQ(forms::IndexOf(forms::StatementBox(1)), table + 1);
     EXPECT_EQ(forms::IndexOf(forms::StatementBox(forms::RowCount)), forms::MainControlCount - 1);
     EXPECT_TRUE(forms::Name(forms::StatementLabel(1)).empty());
+    for (int row : {1, 7, forms::RowCount}) {
+        EXPECT_EQ(forms::StatementRowOf(forms::StatementLabel(row)), row);
+        EXPECT_EQ(forms::StatementRowOf(forms::StatementBox(row)), row);
+        EXPECT_TRUE(forms::IsStatementBox(forms::StatementBox(row)));
+        EXPECT_FALSE(forms::IsStatementBox(forms::StatementLabel(row)));
+    }
+    EXPECT_EQ(forms::StatementRowOf(forms::MainControl::bbEnterExample), 0);
+    EXPECT_FALSE(forms::IsStatementBox(forms::MainControl::Image1));
+    EXPECT_EQ(forms::IdOf<forms::MainControl>(forms::MainForm(),
+                                              *forms::Find(forms::MainForm(), "mInstruction")),
+              forms::MainControl::mInstruction);
 }
 
 // Labels and images have no window of their own on Windows: a panel or a group box paints them.

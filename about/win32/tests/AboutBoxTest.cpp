@@ -105,6 +105,7 @@ TEST_F(AboutBoxTest, IsMadeFromItsLayout) {
         }
         const HWND control = box.Control(c.name);
         ASSERT_NE(control, nullptr);
+        EXPECT_EQ(box.Control(forms::IdOf<forms::AboutControl>(form, c)), control);
         EXPECT_EQ(::win32::NameOf(control), c.name);
         EXPECT_EQ(ClassOf(control), ::win32::ClassOf(c.kind));
         const RECT r = PlaceInParent(control);
@@ -116,7 +117,8 @@ TEST_F(AboutBoxTest, IsMadeFromItsLayout) {
         EXPECT_EQ((::GetWindowLongW(control, GWL_STYLE) & WS_VISIBLE) != 0, c.visible);
         EXPECT_EQ(::GetParent(control), parent);
     }
-    EXPECT_TRUE(::GetWindowLongW(box.Control("OKButton"), GWL_STYLE) & BS_DEFPUSHBUTTON);
+    EXPECT_TRUE(::GetWindowLongW(box.Control(forms::AboutControl::OKButton), GWL_STYLE) &
+                BS_DEFPUSHBUTTON);
 }
 
 TEST_F(AboutBoxTest, HiddenUntilShownThenCentredOnTheScreen) {
@@ -130,7 +132,7 @@ TEST_F(AboutBoxTest, HiddenUntilShownThenCentredOnTheScreen) {
     const int height = frame.bottom - frame.top;
     EXPECT_EQ(frame.left, (::GetSystemMetrics(SM_CXSCREEN) - width) / 2);
     EXPECT_EQ(frame.top, (::GetSystemMetrics(SM_CYSCREEN) - height) / 2);
-    EXPECT_EQ(::GetFocus(), box.Control("OKButton"));
+    EXPECT_EQ(::GetFocus(), box.Control(forms::AboutControl::OKButton));
 
     // Shown again while visible: the same one window, left where it is.
     ::SetWindowPos(box.handle(), nullptr, 10, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
@@ -144,7 +146,7 @@ TEST_F(AboutBoxTest, HiddenUntilShownThenCentredOnTheScreen) {
 TEST_F(AboutBoxTest, EnterPressesOkWhenReleased) {
     box.ShowModeless();
     Pump(box);
-    const HWND ok = box.Control("OKButton");
+    const HWND ok = box.Control(forms::AboutControl::OKButton);
     PostKey(ok, VK_RETURN, true);
     Pump(box);
     EXPECT_TRUE(::IsWindowVisible(box.handle())) << "acted on the press";
@@ -158,7 +160,7 @@ TEST_F(AboutBoxTest, EnterPressesOkWhenReleased) {
 TEST_F(AboutBoxTest, ReleaseOfAnEnterPressedElsewhereDoesNothing) {
     box.ShowModeless();
     Pump(box);
-    PostKey(box.Control("OKButton"), VK_RETURN, false);
+    PostKey(box.Control(forms::AboutControl::OKButton), VK_RETURN, false);
     Pump(box);
     EXPECT_TRUE(::IsWindowVisible(box.handle()));
     EXPECT_EQ(oks, 0);
@@ -167,8 +169,8 @@ TEST_F(AboutBoxTest, ReleaseOfAnEnterPressedElsewhereDoesNothing) {
 TEST_F(AboutBoxTest, EscDoesNothing) {
     box.ShowModeless();
     Pump(box);
-    PostKey(box.Control("OKButton"), VK_ESCAPE, true);
-    PostKey(box.Control("OKButton"), VK_ESCAPE, false);
+    PostKey(box.Control(forms::AboutControl::OKButton), VK_ESCAPE, true);
+    PostKey(box.Control(forms::AboutControl::OKButton), VK_ESCAPE, false);
     Pump(box);
     EXPECT_TRUE(::IsWindowVisible(box.handle()));
     EXPECT_EQ(oks, 0);
@@ -189,7 +191,7 @@ TEST_F(AboutBoxTest, CloseBoxOnlyHides) {
 TEST_F(AboutBoxTest, OkClickHidesThenHandsOver) {
     box.ShowModeless();
     Pump(box);
-    ::SendMessageW(box.Control("OKButton"), BM_CLICK, 0, 0);
+    ::SendMessageW(box.Control(forms::AboutControl::OKButton), BM_CLICK, 0, 0);
     Pump(box);
     EXPECT_FALSE(::IsWindowVisible(box.handle()));
     EXPECT_EQ(oks, 1);

@@ -167,6 +167,12 @@ template <ControlId Id> [[nodiscard]] constexpr Id IdAt(std::size_t index) {
     return static_cast<Id>(index);
 }
 
+// The id of a control of the window's table (one of `window.controls`, as Find and TabChain
+// give them).
+template <ControlId Id> [[nodiscard]] Id IdOf(const Window& window, const Control& control) {
+    return IdAt<Id>(static_cast<std::size_t>(&control - window.controls.data()));
+}
+
 // The two halves of such a list: `LIST(FORMS_ID)` gives the enumerators, `LIST(FORMS_NAME)`
 // their names as texts, each followed by a comma.
 #define FORMS_ID(name) name,

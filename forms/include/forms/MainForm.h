@@ -45,6 +45,16 @@ inline constexpr std::size_t MainTableSize = MainControlNames.size();
 // The number of ids the main window has, its table's and the rows'.
 inline constexpr std::size_t MainControlCount =
     MainTableSize + 2 * static_cast<std::size_t>(RowCount);
+// The row whose label or box `id` is (1 to RowCount), 0 for a control of the table.
+[[nodiscard]] constexpr int StatementRowOf(MainControl id) {
+    const std::size_t index = IndexOf(id);
+    return index < MainTableSize || index >= MainControlCount
+               ? 0
+               : static_cast<int>((index - MainTableSize) / 2) + 1;
+}
+[[nodiscard]] constexpr bool IsStatementBox(MainControl id) {
+    return StatementRowOf(id) != 0 && id == StatementBox(StatementRowOf(id));
+}
 
 [[nodiscard]] const Window& MainForm();
 

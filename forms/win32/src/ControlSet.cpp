@@ -15,7 +15,8 @@ struct ControlSet::Entry {
     forms::Control control{};
     std::string name, parent, text, picture, hint, face;
     HWND handle = nullptr;
-    int id = 0;
+    int id = 0;                       // the command identifier: ControlSet::FirstCommandId + index
+    const Entry* container = nullptr; // the parent, null for the host
     std::optional<forms::Colour> colour;
     std::optional<forms::Colour> textColour;
     std::optional<forms::Font> font;
@@ -267,6 +268,13 @@ void ControlSet::BuildAll() {
         Add(control);
 }
 
+void ControlSet::BuildRange(std::size_t first, std::size_t last) {
+    if (first != entries_.size() || last < first || last >= window_.controls.size())
+        return;
+    for (std::size_t i = first; i <= last; ++i)
+        Add(window_.controls[i]);
+}
+
 void ControlSet::Add(const forms::Control& control) {
     Entry& e = entries_.emplace_back();
     e.control = control;
@@ -282,7 +290,9 @@ void ControlSet::Add(const forms::Control& control) {
     e.control.picture = e.picture;
     e.control.hint = e.hint;
     e.control.font.face = e.face;
-    e.id = nextId_++;
+    e.id = FirstCommandId + static_cast<int>(entries_.size() - 1);
+    // The parent comes before its children: found once, here.
+    e.container = e.parent == window_.name ? nullptr : Find(e.parent);
     e.atom = ::GlobalAddAtomW(Wide(e.name).c_str());
     byName_[e.name] = &e;
     Create(e);
@@ -469,8 +479,8 @@ void ControlSet::SizeToText(Entry& e) const {
                        SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
 }
 
-HWND ControlSet::Recreate(std::string_view name, forms::Option more, forms::Option fewer) {
-    Entry* e = Find(name);
+HWND ControlSet::RecreateAt(std::size_t index, forms::Option more, forms::Option fewer) {
+    Entry* e = index < entries_.size() ? &entries_[index] : nullptr;
     if (e == nullptr || e->handle == nullptr)
         return nullptr;
     const HWND old = e->handle;
@@ -494,10 +504,7 @@ HWND ControlSet::Recreate(std::string_view name, forms::Option more, forms::Opti
 }
 
 HWND ControlSet::ParentHandle(const Entry& e) const {
-    if (e.parent == window_.name)
-        return host_;
-    const Entry* parent = Find(e.parent);
-    return parent == nullptr ? host_ : parent->handle;
+    return e.container == nullptr ? host_ : e.container->handle;
 }
 
 ControlSet::Entry* ControlSet::Find(std::string_view name) {
@@ -525,12 +532,21 @@ Graphic* ControlSet::Item(std::string_view name) const {
     return e == nullptr ? nullptr : e->graphic.get();
 }
 
-Graphic* ControlSet::ItemOfId(int id) const {
-    // The ids are handed out in order from the first.
-    const auto index = static_cast<std::size_t>(id - 100);
-    if (id < 100 || index >= entries_.size())
-        return nullptr;
-    return entries_[index].graphic.get();
+int ControlSet::Count() const {
+    return static_cast<int>(entries_.size());
+}
+
+HWND ControlSet::HandleAt(std::size_t index) const {
+    return index < entries_.size() ? entries_[index].handle : nullptr;
+}
+
+Graphic* ControlSet::ItemAt(std::size_t index) const {
+    return index < entries_.size() ? entries_[index].graphic.get() : nullptr;
+}
+
+int ControlSet::IndexOf(HWND control) const {
+    const Entry* e = Find(control);
+    return e == nullptr ? -1 : e->id - FirstCommandId;
 }
 
 void ControlSet::Place(Graphic* graphic, const forms::Rect& design) {
@@ -596,25 +612,13 @@ const forms::Control* ControlSet::Description(std::string_view name) const {
     return e == nullptr ? nullptr : &e->control;
 }
 
-int ControlSet::IdOf(std::string_view name) const {
-    const Entry* e = Find(name);
-    return e == nullptr ? 0 : e->id;
-}
-
-std::string ControlSet::NameOfId(int id) const {
-    for (const Entry& e : entries_)
-        if (e.id == id)
-            return e.name;
-    return {};
-}
-
 unsigned long ControlSet::Resolve(const Entry& e, bool text) const {
     const forms::Colour colour =
         text ? e.textColour.value_or(e.control.textColour) : e.colour.value_or(e.control.colour);
     if (colour.source != forms::Colour::Source::Parent)
         return ColourRef(colour);
-    if (const Entry* parent = Find(e.parent))
-        return Resolve(*parent, text);
+    if (e.container != nullptr)
+        return Resolve(*e.container, text);
     return ColourRef(text ? window_.textColour : window_.colour);
 }
 
@@ -622,8 +626,8 @@ forms::Font ControlSet::ResolveFont(const Entry& e) const {
     const forms::Font font = e.font.value_or(e.control.font);
     if (!font.face.empty())
         return font;
-    if (const Entry* parent = Find(e.parent))
-        return ResolveFont(*parent);
+    if (e.container != nullptr)
+        return ResolveFont(*e.container);
     return window_.font;
 }
 
@@ -672,8 +676,8 @@ HBRUSH ControlSet::BrushFor(unsigned long colour) const {
     return it->second.get();
 }
 
-void ControlSet::SetColour(std::string_view name, forms::Colour colour) {
-    Entry* e = Find(name);
+void ControlSet::SetColourAt(std::size_t index, forms::Colour colour) {
+    Entry* e = index < entries_.size() ? &entries_[index] : nullptr;
     if (e == nullptr)
         return;
     e->colour = colour;
@@ -684,8 +688,8 @@ void ControlSet::SetColour(std::string_view name, forms::Colour colour) {
                        RDW_ERASE | RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
-void ControlSet::SetTextColour(std::string_view name, forms::Colour colour) {
-    Entry* e = Find(name);
+void ControlSet::SetTextColourAt(std::size_t index, forms::Colour colour) {
+    Entry* e = index < entries_.size() ? &entries_[index] : nullptr;
     if (e == nullptr)
         return;
     e->textColour = colour;
@@ -695,8 +699,8 @@ void ControlSet::SetTextColour(std::string_view name, forms::Colour colour) {
         ::RedrawWindow(e->handle, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
-void ControlSet::SetFont(std::string_view name, const forms::Font& font) {
-    Entry* e = Find(name);
+void ControlSet::SetFontAt(std::size_t index, const forms::Font& font) {
+    Entry* e = index < entries_.size() ? &entries_[index] : nullptr;
     if (e == nullptr)
         return;
     e->fontFace = font.face;

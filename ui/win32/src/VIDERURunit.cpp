@@ -1,9 +1,9 @@
 #include "ui/win32/VIDERURunit.h"
 
+#include "Pages.h"
 #include "about/Win32AboutBox.h"
 #include "about/Win32SystemMenu.h"
 #include "content/FormTexts.h"
-#include "content/Resource.h"
 #include "forms/MainForm.h"
 #include "forms/StatementRows.h"
 #include "forms/WindowScale.h"
@@ -11,10 +11,10 @@
 
 #include <windows.h>
 
-#include <commctrl.h>
 #include <windowsx.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 namespace ui::win32 {
@@ -56,71 +56,36 @@ TForm1* Self(HWND window) {
     return static_cast<TForm1*>(::win32::InstanceOf(window));
 }
 
-std::string TextOf(HWND window) {
-    std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(
-        ::GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return ::win32::Utf8(text);
-}
+using forms::MainControl;
 
-void SetText(HWND window, std::string_view utf8) {
-    ::SetWindowTextW(window, Wide(utf8).c_str());
-}
+// The pages take the table's controls a page at a time, in its order.
+static_assert(forms::IndexOf(TopicPage::First) == 0);
+static_assert(forms::IndexOf(SignInPage::First) == forms::IndexOf(TopicPage::Last) + 1);
+static_assert(forms::IndexOf(InstructionPage::First) == forms::IndexOf(SignInPage::Last) + 1);
+static_assert(forms::IndexOf(InstructionPage::Last) + 1 == forms::MainTableSize);
 
-// The memo's lines as the edit control holds them: one text, CR LF between the lines.
-std::wstring MemoText(const std::vector<std::string_view>& lines) {
-    std::wstring text;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0)
-            text += L"\r\n";
-        text += Wide(lines[i]);
-    }
-    return text;
-}
-
-std::vector<std::string_view> BlockLines(int block) {
-    std::vector<std::string_view> lines;
-    for (int line = 1; line <= Resource::BlockLineCount; ++line)
-        lines.push_back(Resource::InstructionLine(block, line));
-    return lines;
-}
-
-std::string_view NameOf(exam::SignInControl control) {
-    switch (control) {
-    case exam::SignInControl::GroupBoxUser:
-        return "GroupBoxUser";
-    case exam::SignInControl::GroupBoxPasswrd:
-        return "GroupBoxPasswrd";
-    case exam::SignInControl::BtnExit:
-        return "BtnExit";
-    case exam::SignInControl::BtnEnter:
-        return "BtnEnter";
-    }
-    return {};
-}
-
-std::string_view NameOf(exam::Panel panel) {
+MainControl IdOf(exam::Panel panel) {
     switch (panel) {
     case exam::Panel::PaPassword:
-        return "PaPassword";
+        return MainControl::PaPassword;
     case exam::Panel::paInstruction:
-        return "paInstruction";
+        return MainControl::paInstruction;
     case exam::Panel::paStatments:
-        return "paStatments";
+        break;
     }
-    return {};
+    return MainControl::paStatments;
 }
 
-std::string_view NameOf(exam::FocusTarget target) {
+MainControl IdOf(exam::FocusTarget target) {
     switch (target) {
     case exam::FocusTarget::EditUser:
-        return "EditUser";
+        return MainControl::EditUser;
     case exam::FocusTarget::EditPassword:
-        return "EditPassword";
+        return MainControl::EditPassword;
     case exam::FocusTarget::gbStatments:
-        return "gbStatments";
+        break;
     }
-    return {};
+    return MainControl::gbStatments;
 }
 
 LRESULT CALLBACK FormProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -172,13 +137,12 @@ struct TForm1::Messages {
         TForm1* self = Self(hwnd);
         self->controls_ = std::make_unique<::win32::ControlSet>(Form(), hwnd);
         self->controls_->SetDpi(self->dpi_);
-        self->controls_->BuildAll();
+        // Each page builds its part of the table, in the table's order.
+        self->topic_ = std::make_unique<TopicPage>(*self->controls_);
+        self->signIn_ = std::make_unique<SignInPage>(*self->controls_);
+        self->instruction_ = std::make_unique<InstructionPage>(*self->controls_);
         if (self->creationProblem_ = self->MissingControl(false); !self->creationProblem_.empty())
             return FALSE;
-        // What the form holds in the memo before the first instruction page replaces it.
-        std::vector<std::string_view> design = BlockLines(1);
-        design.push_back(forms::MemoTextAfterDesignLines);
-        ::SetWindowTextW(self->Control("mInstruction"), MemoText(design).c_str());
         self->exam_.FormCreate();
         if (self->creationProblem_ = self->MissingControl(true); !self->creationProblem_.empty())
             return FALSE;
@@ -230,22 +194,39 @@ struct TForm1::Messages {
         // it is a click all the same.
         if (code != BN_CLICKED && code != BN_DOUBLECLICKED)
             return;
-        if (::win32::Graphic* g = self->controls_->ItemOfId(id)) {
-            if (::win32::KindOf(g) == forms::Kind::CheckBoxPicture)
-                self->ImageCheckBoxClick(g);
+        const std::optional<MainControl> sender = self->controls_->IdOfCommand<MainControl>(id);
+        if (!sender)
+            return;
+        // A window's notification comes from that window; a graphic control's from its parent.
+        if (const HWND window = self->controls_->Handle(*sender);
+            window != nullptr && window != control)
+            return;
+        switch (*sender) {
+        case MainControl::BtnEnter:
+            self->BtnEnterClick();
+            return;
+        case MainControl::BtnExit:
+            self->BtnExitClick();
+            return;
+        case MainControl::bbTest:
+            self->bbTestClick();
+            return;
+        case MainControl::bbContinue:
+        case MainControl::bbEnterExample:
+            self->bbContinueClick();
+            return;
+        case MainControl::Image1:
+        case MainControl::Image2:
+        case MainControl::Image3:
+        case MainControl::Image4:
+        case MainControl::Image5:
+            self->ImageCheckBoxClick(self->controls_->Item(*sender));
+            return;
+        default:
+            if (forms::IsStatementBox(*sender))
+                self->ImageCheckBoxClick(self->controls_->Item(*sender));
             return;
         }
-        const forms::Control* c = self->controls_->Description(control);
-        if (c == nullptr)
-            return;
-        if (c->name == "BtnEnter")
-            self->BtnEnterClick();
-        else if (c->name == "BtnExit")
-            self->BtnExitClick();
-        else if (c->name == "bbTest")
-            self->bbTestClick();
-        else if (c->name == "bbContinue" || c->name == "bbEnterExample")
-            self->bbContinueClick();
     }
 
     // The focus comes back to the control that had it; the releases of keys pressed before
@@ -320,28 +301,46 @@ TForm1::TForm1(exam::Workstation& workstation, const exam::Clock& clock,
     if (made == nullptr && creationProblem_.empty())
         creationProblem_ =
             "the system refused the window (error " + std::to_string(::GetLastError()) + ")";
-    if (!created_)
+    if (!created_) {
+        topic_.reset();
+        signIn_.reset();
+        instruction_.reset();
         controls_.reset();
+    }
 }
 
 // The first control of the layout, or statement row, that was not made (a window, or a label or
 // image of its parent's); empty when all were.
 std::string TForm1::MissingControl(bool withRows) const {
-    for (const forms::Control& c : Form().controls)
-        if (Control(c.name) == nullptr && Item(c.name) == nullptr)
-            return "its control " + std::string(c.name) + " cannot be made";
+    const forms::Window& form = Form();
+    for (std::size_t i = 0; i < form.controls.size(); ++i) {
+        const MainControl id = forms::IdAt<MainControl>(i);
+        if (Control(id) == nullptr && Item(id) == nullptr)
+            return "its control " + std::string(form.controls[i].name) + " cannot be made";
+    }
     if (!withRows)
         return {};
-    for (std::size_t k = 0; k < statementLabels_.size(); ++k)
-        if (statementLabels_[k] == nullptr || statementBoxes_[k] == nullptr)
-            return "its statement row " + std::to_string(k + 1) + " cannot be made";
+    for (int k = 1; k <= exam::RowCount; ++k)
+        if (Item(forms::StatementLabel(k)) == nullptr || Item(forms::StatementBox(k)) == nullptr)
+            return "its statement row " + std::to_string(k) + " cannot be made";
     return {};
 }
 
 TForm1::~TForm1() {
     if (window_ != nullptr)
         ::DestroyWindow(window_);
+    topic_.reset();
+    signIn_.reset();
+    instruction_.reset();
     controls_.reset();
+}
+
+HWND TForm1::Control(MainControl id) const {
+    return controls_ ? controls_->Handle(id) : nullptr;
+}
+
+::win32::Graphic* TForm1::Item(MainControl id) const {
+    return controls_ ? controls_->Item(id) : nullptr;
 }
 
 HWND TForm1::Control(std::string_view name) const {
@@ -410,13 +409,16 @@ void TForm1::MoveFocus(bool backwards) {
     const auto n = static_cast<int>(chain.size());
     const HWND focus = ::GetFocus();
     int at = backwards ? n : -1;
+    const auto handle = [this](const forms::Control* c) {
+        return Control(forms::IdOf<MainControl>(Form(), *c));
+    };
     for (int i = 0; i < n; ++i)
-        if (Control(chain[static_cast<std::size_t>(i)]->name) == focus)
+        if (handle(chain[static_cast<std::size_t>(i)]) == focus)
             at = i;
     for (int step = 1; step <= n; ++step) {
         const int i = ((at + (backwards ? -step : step)) % n + n) % n;
         const forms::Control* c = chain[static_cast<std::size_t>(i)];
-        const HWND candidate = Control(c->name);
+        const HWND candidate = handle(c);
         if (candidate == nullptr || !::IsWindowVisible(candidate) || !::IsWindowEnabled(candidate))
             continue;
         ::SetFocus(candidate);
@@ -430,52 +432,16 @@ void TForm1::MoveFocus(bool backwards) {
 // ---- creation steps
 
 void TForm1::ColourPages() {
-    for (forms::MainControl id : forms::PageColoured)
-        controls_->SetColour(forms::Name(id), forms::PageColour);
+    for (MainControl id : forms::PageColoured)
+        controls_->SetColour(id, forms::PageColour);
 }
 
 void TForm1::BuildStatementRows() {
-    const forms::RowTemplate& row = forms::StatementRow();
-    for (int k = 1; k <= exam::RowCount; ++k) {
-        const std::string number = std::to_string(k);
-        const std::string labelName = std::string(row.labelName) + number;
-        const std::string boxName = std::string(row.boxName) + number;
-        const forms::Control label{labelName,
-                                   forms::Kind::Label,
-                                   row.parent,
-                                   forms::Align::None,
-                                   {row.labelLeft, 0, row.labelWidth, row.oneLine},
-                                   row.font,
-                                   row.textColour,
-                                   row.colour,
-                                   {},
-                                   true,
-                                   forms::NoTabStop};
-        const forms::Control box{boxName,
-                                 forms::Kind::CheckBoxPicture,
-                                 row.parent,
-                                 forms::Align::None,
-                                 {row.boxLeft, 0, row.boxWidth, row.boxHeight},
-                                 forms::ParentFont,
-                                 row.textColour,
-                                 row.colour,
-                                 {},
-                                 true,
-                                 forms::NoTabStop};
-        const auto index = static_cast<std::size_t>(k - 1);
-        controls_->Add(label);
-        controls_->Add(box);
-        statementLabels_[index] = controls_->Item(labelName);
-        statementBoxes_[index] = controls_->Item(boxName);
-        rowPlaces_[index] = {true, 0, row.oneLine, 0};
-    }
-    rowMeasure_ = std::make_unique<::win32::TextMeasure>(row.font);
+    topic_->BuildStatementRows();
 }
 
 void TForm1::LoadExamplePictures() {
-    for (const forms::Control* c : forms::Children(Form(), "paImage"))
-        if (c->kind == forms::Kind::CheckBoxPicture)
-            ::win32::SetPicture(Item(c->name), c->picture);
+    instruction_->LoadExamplePictures();
 }
 
 void TForm1::AddAboutEntry() {
@@ -485,21 +451,16 @@ void TForm1::AddAboutEntry() {
 // ---- panels and the sign-in
 
 void TForm1::BringToFront(exam::Panel panel) {
-    ::SetWindowPos(Control(NameOf(panel)), HWND_TOP, 0, 0, 0, 0,
+    ::SetWindowPos(Control(IdOf(panel)), HWND_TOP, 0, 0, 0, 0,
                    SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void TForm1::Hide(HWND control) {
-    // The system leaves the focus in a control that is hidden, where typing would land unseen;
-    // the form takes it, as a form does when its active control goes.
-    const HWND focus = ::GetFocus();
-    ::ShowWindow(control, SW_HIDE);
-    if (focus != nullptr && (focus == control || ::IsChild(control, focus)))
-        ::SetFocus(window_);
+    HideControl(control, window_);
 }
 
 void TForm1::HidePasswordPanel() {
-    Hide(Control("PaPassword"));
+    Hide(Control(MainControl::PaPassword));
 }
 
 void TForm1::CloseWindow() {
@@ -515,19 +476,19 @@ void TForm1::PublishStage(exam::Stage stage) {
 }
 
 void TForm1::ShowSignInControl(exam::SignInControl control) {
-    ::ShowWindow(Control(NameOf(control)), SW_SHOWNA);
+    signIn_->ShowSignInControl(control);
 }
 
 void TForm1::SetGroupCaption(exam::SignInControl group, std::string_view caption) {
-    SetText(Control(NameOf(group)), caption);
+    signIn_->SetGroupCaption(group, caption);
 }
 
 std::string TForm1::UserText() const {
-    return TextOf(Control("EditUser"));
+    return signIn_->UserText();
 }
 
 std::string TForm1::PasswordText() const {
-    return TextOf(Control("EditPassword"));
+    return signIn_->PasswordText();
 }
 
 exam::SignInTexts TForm1::FieldTexts() const {
@@ -535,145 +496,58 @@ exam::SignInTexts TForm1::FieldTexts() const {
 }
 
 void TForm1::ClearUser() {
-    ::SetWindowTextW(Control("EditUser"), L"");
+    signIn_->ClearUser();
 }
 
 void TForm1::ClearPassword() {
-    ::SetWindowTextW(Control("EditPassword"), L"");
+    signIn_->ClearPassword();
 }
 
 void TForm1::SetPasswordMasked(bool masked) {
-    const HWND edit = Control("EditPassword");
-    Edit_SetPasswordChar(edit, masked ? L'*' : 0);
-    ::InvalidateRect(edit, nullptr, TRUE);
+    signIn_->SetPasswordMasked(masked);
 }
 
 void TForm1::SetFocus(exam::FocusTarget target) {
     // A hidden control is not given the focus: what is typed would go where nobody sees it.
-    const HWND control = Control(NameOf(target));
+    const HWND control = Control(IdOf(target));
     if (control != nullptr && ::IsWindowVisible(control))
         ::SetFocus(control);
 }
 
 // ---- screens
 
-// The about window's OK restarts the examination from the thank-you page too: the first
-// instruction page then comes back as it was before the thank-you page changed it.
-void TForm1::RestoreInstructionPage() {
-    if (!finishShown_)
-        return;
-    finishShown_ = false;
-    const forms::Control& memo = *forms::Find(Form(), "mInstruction");
-    controls_->SetFont(memo.name, memo.font);
-    controls_->SetTextColour(memo.name, memo.textColour);
-    controls_->Recreate(memo.name, forms::NoOption, forms::Centred);
-    for (std::string_view name : {"bbTest", "gbExample", "bbEnterExample"})
-        ::ShowWindow(Control(name), SW_SHOWNA);
-}
-
 void TForm1::ShowInstructionPage(int block) {
-    RestoreInstructionPage();
-    const HWND memo = Control("mInstruction");
-    ::SetWindowTextW(memo, L"");
-    SetText(Control("gbInstr"), Resource::InstructionHeading(block));
-    // All lines at once and one redraw, from the top of the text.
-    SetWindowRedraw(memo, FALSE);
-    ::SetWindowTextW(memo, MemoText(BlockLines(block)).c_str());
-    Edit_SetSel(memo, 0, 0);
-    Edit_ScrollCaret(memo);
-    SetWindowRedraw(memo, TRUE);
-    ::RedrawWindow(memo, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE);
+    instruction_->ShowInstructionPage(block);
     BringToFront(exam::Panel::paInstruction);
 }
 
 void TForm1::ShowFinishPage() {
-    finishShown_ = true;
-    ::SetWindowTextW(Control("mInstruction"), L"");
-    controls_->SetFont("mInstruction", forms::FinishFont);
-    controls_->SetTextColour("mInstruction", forms::FinishColour);
-    // An edit control takes its alignment at creation only: it is made afresh, centred.
-    const HWND memo = controls_->Recreate("mInstruction", forms::Centred);
-    ::SetWindowTextW(
-        memo, MemoText({"", "", "", FormTexts::Form1::FinishLine1, FormTexts::Form1::FinishLine2})
-                  .c_str());
-    for (std::string_view name : {"bbTest", "gbExample", "bbEnterExample"})
-        Hide(Control(name));
+    instruction_->ShowFinishPage();
     BringToFront(exam::Panel::paInstruction);
 }
 
 void TForm1::SetShortInstruction(std::string_view text) {
-    // A leading tab is the status bar's own mark for a centred text.
-    const std::wstring centred = L"\t" + Wide(text);
-    ::SendMessageW(Control("sbShotInstr"), SB_SETTEXTW, 0,
-                   reinterpret_cast<LPARAM>(centred.c_str()));
+    topic_->SetShortInstruction(text);
 }
 
 void TForm1::SetPrompt(std::string_view text) {
-    SetText(Control("ceTopInstr"), text);
+    topic_->SetPrompt(text);
 }
 
 void TForm1::ShowTopic(int topic) {
-    std::array<std::string_view, exam::RowCount> statements;
-    for (int k = 1; k <= exam::RowCount; ++k)
-        statements[static_cast<std::size_t>(k - 1)] = Resource::Statement(topic, k);
-    ShowStatements(statements);
-    SetText(Control("gbStatments"), Resource::TopicTitle(topic));
+    topic_->ShowTopic(topic);
 }
 
 void TForm1::ShowStatements(const std::array<std::string_view, exam::RowCount>& statements) {
-    const forms::RowTemplate& row = forms::StatementRow();
-
-    // Broken into lines as the system draws the row font at the design's size, whatever the
-    // screen's density: a statement breaks alike at every density, and its row's place is the
-    // design's scaled. The font at the screen's density is no wider a character than that
-    // scaled, so each line still fits its scaled row.
-    std::array<std::vector<std::wstring>, exam::RowCount> broken;
-    std::array<int, exam::RowCount> lineCounts{};
-    const forms::WidthOf width = [this](std::string_view s) { return rowMeasure_->Width(s); };
-    for (std::size_t k = 0; k < statements.size(); ++k) {
-        if (statements[k].empty())
-            continue;
-        for (std::string_view line : forms::Lines(statements[k], row.labelWidth, width))
-            broken[k].push_back(Wide(line));
-        lineCounts[k] = static_cast<int>(broken[k].size());
-    }
-    const std::array<forms::RowPlace, forms::RowCount> places = forms::StackRows(lineCounts);
-
-    // The rows are graphic controls of the group box: each change below invalidates the parts
-    // of the box it touches (a moved row's old and new place, a new text or picture), and the
-    // box paints them all at once when the window next paints. A row that keeps its place and
-    // its picture is not painted again.
-    for (std::size_t k = 0; k < statements.size(); ++k) {
-        ::win32::Graphic* label = statementLabels_[k];
-        ::win32::Graphic* box = statementBoxes_[k];
-        const bool unchanged = rowPlaces_[k] == places[k];
-        rowPlaces_[k] = places[k];
-        if (!places[k].shown) {
-            // Hidden, the row keeps its text, place, picture and Tag.
-            ::win32::Show(label, false);
-            ::win32::Show(box, false);
-            continue;
-        }
-        ::win32::SetPicture(box, forms::UncheckedPicture);
-        ::win32::SetText(label, statements[k]);
-        ::win32::SetLines(label, std::move(broken[k]));
-        if (!unchanged) {
-            const int top = places[k].top;
-            controls_->Place(label, {row.labelLeft, top, row.labelWidth, places[k].height});
-            controls_->Place(box, {row.boxLeft, top, row.boxWidth, row.boxHeight});
-        }
-        ::win32::Show(label, true);
-        ::win32::Show(box, true);
-        ::win32::SetTag(box, 0);
-    }
+    topic_->ShowStatements(statements);
 }
 
 bool TForm1::RowShown(int row) const {
-    return ::win32::IsShown(statementLabels_[static_cast<std::size_t>(row - 1)]);
+    return topic_->RowShown(row);
 }
 
 bool TForm1::BoxTicked(int row) const {
-    return ::win32::Tag(statementBoxes_[static_cast<std::size_t>(row - 1)]) == 1;
+    return topic_->BoxTicked(row);
 }
 
 exam::RowStates TForm1::Rows() const {

@@ -227,7 +227,7 @@ struct Harness {
     void SignIn() {
         ::PostMessageW(form.handle(), WM_SYSCOMMAND, 1025, 0);
         Pump();
-        PostPress(about.Control("OKButton"), VK_RETURN);
+        PostPress(about.Control(forms::AboutControl::OKButton), VK_RETURN);
         Pump();
     }
     // The subject's code and name typed, then Enter.

@@ -594,7 +594,7 @@ TEST_P(AtDensity, EveryTextFitsOnEveryPage) {
     h.Pump();
     ASSERT_TRUE(::IsWindowVisible(h.about.handle()));
     ExpectTextsFit(forms::AboutForm(), About(), dpi);
-    PostPress(h.about.Control("OKButton"), VK_RETURN);
+    PostPress(h.about.Control(forms::AboutControl::OKButton), VK_RETURN);
     check("subject details");
     h.EnterSubject(L"12", L"Subject");
     check("instruction 1");

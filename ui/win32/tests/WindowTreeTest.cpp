@@ -140,6 +140,38 @@ TEST_F(WindowTree, SamplePicturesLoadedToMatchTheirTags) {
     }
 }
 
+// Each control is known by its typed id, which is also the control id its notifications carry:
+// the main window's and the about window's, the statement rows after the table's controls.
+TEST_F(WindowTree, TypedIdsAreTheControlIds) {
+    const auto commandOf = [](Ref r) {
+        return r.graphic != nullptr ? ::win32::IdOf(r.graphic) : ::GetDlgCtrlID(r.window);
+    };
+    for (std::size_t i = 0; i < forms::MainControlCount; ++i) {
+        const auto id = forms::IdAt<forms::MainControl>(i);
+        const int row = forms::StatementRowOf(id);
+        const std::string name =
+            row == 0 ? std::string(forms::Name(id))
+                     : std::string(forms::IsStatementBox(id) ? forms::StatementRow().boxName
+                                                             : forms::StatementRow().labelName) +
+                           std::to_string(row);
+        SCOPED_TRACE(name);
+        const Ref byName = h[name];
+        ASSERT_TRUE(byName);
+        EXPECT_EQ(h.form.Control(id), byName.window);
+        EXPECT_EQ(h.form.Item(id), byName.graphic);
+        EXPECT_EQ(commandOf(byName), ::win32::ControlSet::CommandId(id));
+    }
+    for (std::size_t i = 0; i < forms::AboutControlNames.size(); ++i) {
+        const auto id = forms::IdAt<forms::AboutControl>(i);
+        SCOPED_TRACE(std::string(forms::Name(id)));
+        const Ref byName{h.about.Control(forms::Name(id)), h.about.Item(forms::Name(id))};
+        ASSERT_TRUE(byName);
+        EXPECT_EQ(h.about.Control(id), byName.window);
+        EXPECT_EQ(h.about.Item(id), byName.graphic);
+        EXPECT_EQ(commandOf(byName), ::win32::ControlSet::CommandId(id));
+    }
+}
+
 TEST_F(WindowTree, StatementRowsMadeOnceBeforeTheFirstTopic) {
     for (int k = 1; k <= forms::RowCount; ++k) {
         const std::string n = std::to_string(k);
@@ -151,6 +183,8 @@ TEST_F(WindowTree, StatementRowsMadeOnceBeforeTheFirstTopic) {
         EXPECT_EQ(NameOf(box), "StatementBox" + n);
         EXPECT_EQ(::win32::Tag(box), 0);
         EXPECT_TRUE(h.form.RowShown(k));
+        EXPECT_EQ(h.form.Item(forms::StatementLabel(k)), label.graphic);
+        EXPECT_EQ(h.form.Item(forms::StatementBox(k)), box.graphic);
     }
     // The rows have no windows: the button is the group box's one child window, above them.
     EXPECT_EQ(::GetWindow(h["gbStatments"], GW_CHILD), h["bbContinue"].window);
@@ -272,7 +306,7 @@ TEST(Creation, AControlThatCannotBeMadeFailsTheWindow) {
         const exam::EmptyCredentials credentials;
         const TForm1 form(desk, desk, credentials);
         EXPECT_EQ(form.handle(), nullptr);
-        EXPECT_EQ(form.Control("paStatments"), nullptr);
+        EXPECT_EQ(form.Control(forms::MainControl::paStatments), nullptr);
         EXPECT_NE(form.creationProblem().find("cannot be made"), std::string::npos)
             << form.creationProblem();
         MSG quit{};

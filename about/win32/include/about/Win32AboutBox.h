@@ -4,6 +4,8 @@
 // the close box only hides it. Keeps no examination state.
 #pragma once
 
+#include "forms/AboutForm.h"
+
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -29,8 +31,13 @@ public:
     TAboutBox& operator=(const TAboutBox&) = delete;
 
     [[nodiscard]] HWND handle() const { return window_; }
+    // The window of a control, or null; a label or image of the window (no window of its own),
+    // or null.
+    [[nodiscard]] HWND Control(forms::AboutControl id) const;
+    [[nodiscard]] ::win32::Graphic* Item(forms::AboutControl id) const;
+    // The same by design name, for tests, which read the window by the names its outside view
+    // shows.
     [[nodiscard]] HWND Control(std::string_view name) const;
-    // A label or image of the window (no window of its own), for tests; null for other names.
     [[nodiscard]] ::win32::Graphic* Item(std::string_view name) const;
 
     // Shows the box centred on the screen with OK focused; a box already visible stays where

@@ -8,6 +8,7 @@
 
 #include "forms/Form.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -193,26 +194,76 @@ public:
     // Creates every control of the description, in its order (each later one above the earlier
     // ones among its siblings), placed for the host's present client size.
     void BuildAll();
-    // One more control, not in the description (a statement row); its names are copied.
+    // Creates the controls of the description from `first` to `last`, in its order; they must be
+    // the next ones it has (a window that builds its controls a page at a time). Out of order,
+    // nothing is made.
+    template <forms::ControlId Id> void Build(Id first, Id last) {
+        BuildRange(forms::IndexOf(first), forms::IndexOf(last));
+    }
+    // One more control, not in the description (a statement row); its names are copied. It
+    // takes the next index after those made before it.
     void Add(const forms::Control& control);
+
+    // The controls are known by the typed ids of their window (forms::ControlId): an id's index
+    // is the control's place in the description, the controls added later following in their
+    // order. A control's command identifier, its Win32 control id and what its notifications
+    // carry, is FirstCommandId plus that index.
+    static constexpr int FirstCommandId = 100;
+    template <forms::ControlId Id> [[nodiscard]] static constexpr int CommandId(Id id) {
+        return FirstCommandId + static_cast<int>(forms::IndexOf(id));
+    }
+    // The control a command identifier stands for; none for one that is not of the set's.
+    template <forms::ControlId Id> [[nodiscard]] std::optional<Id> IdOfCommand(int command) const {
+        if (command < FirstCommandId || command - FirstCommandId >= Count())
+            return std::nullopt;
+        return forms::IdAt<Id>(static_cast<std::size_t>(command - FirstCommandId));
+    }
+    // The control a window of the set is; none for another window.
+    template <forms::ControlId Id> [[nodiscard]] std::optional<Id> IdOf(HWND control) const {
+        const int index = IndexOf(control);
+        if (index < 0)
+            return std::nullopt;
+        return forms::IdAt<Id>(static_cast<std::size_t>(index));
+    }
+    // A control that is a window, or null; a graphic control, or null.
+    template <forms::ControlId Id> [[nodiscard]] HWND Handle(Id id) const {
+        return HandleAt(forms::IndexOf(id));
+    }
+    template <forms::ControlId Id> [[nodiscard]] Graphic* Item(Id id) const {
+        return ItemAt(forms::IndexOf(id));
+    }
+    // The number of controls made so far.
+    [[nodiscard]] int Count() const;
+
     // Makes a control afresh with some options more and some fewer (a memo whose alignment
     // changes: the system fixes it at creation); the new window takes the old one's place, text
     // and name.
-    HWND Recreate(std::string_view name, forms::Option more, forms::Option fewer = forms::NoOption);
+    template <forms::ControlId Id>
+    HWND Recreate(Id id, forms::Option more, forms::Option fewer = forms::NoOption) {
+        return RecreateAt(forms::IndexOf(id), more, fewer);
+    }
+    // Run-time changes; the control and everything that takes its colour are drawn again.
+    template <forms::ControlId Id> void SetColour(Id id, forms::Colour colour) {
+        SetColourAt(forms::IndexOf(id), colour);
+    }
+    template <forms::ControlId Id> void SetTextColour(Id id, forms::Colour colour) {
+        SetTextColourAt(forms::IndexOf(id), colour);
+    }
+    template <forms::ControlId Id> void SetFont(Id id, const forms::Font& font) {
+        SetFontAt(forms::IndexOf(id), font);
+    }
 
-    // A control that is a window, or null; a graphic control, or null.
+    // By design name, for tests and for the outside view of the window (names are what a
+    // reader in another process sees): a control that is a window, or null; a graphic control,
+    // or null.
     [[nodiscard]] HWND Handle(std::string_view name) const;
     [[nodiscard]] Graphic* Item(std::string_view name) const;
-    [[nodiscard]] Graphic* ItemOfId(int id) const;
     // Places a graphic control of the set at `design` (the design's pixels, in its parent's
     // client area); the set keeps the design's place, so that a change of density moves it again.
     void Place(Graphic* graphic, const forms::Rect& design);
     // The control's record as built, or null for a window that is not one of the set's.
     [[nodiscard]] const forms::Control* Description(HWND control) const;
     [[nodiscard]] const forms::Control* Description(std::string_view name) const;
-    // The command identifier the control's notifications carry.
-    [[nodiscard]] int IdOf(std::string_view name) const;
-    [[nodiscard]] std::string NameOfId(int id) const;
 
     // The colours and the font as they stand now, the parent's where the control takes it.
     [[nodiscard]] unsigned long ColourOf(std::string_view name) const;
@@ -220,11 +271,6 @@ public:
     [[nodiscard]] HFONT FontOf(std::string_view name) const;
     // A line of the control's font at the design's size.
     [[nodiscard]] LineMetrics DesignLineOf(std::string_view name) const;
-
-    // Run-time changes; the control and everything that takes its colour are drawn again.
-    void SetColour(std::string_view name, forms::Colour colour);
-    void SetTextColour(std::string_view name, forms::Colour colour);
-    void SetFont(std::string_view name, const forms::Font& font);
 
     // Aligned controls follow their parent's size: call when the host's client area changes.
     void Layout();
@@ -246,9 +292,19 @@ public:
                             std::intptr_t& result);
 
     [[nodiscard]] const forms::Window& window() const { return window_; }
+    // The window the description's top-level controls stand in.
+    [[nodiscard]] HWND host() const { return host_; }
 
 private:
     struct Entry;
+    void BuildRange(std::size_t first, std::size_t last);
+    [[nodiscard]] HWND HandleAt(std::size_t index) const;
+    [[nodiscard]] Graphic* ItemAt(std::size_t index) const;
+    [[nodiscard]] int IndexOf(HWND control) const;
+    HWND RecreateAt(std::size_t index, forms::Option more, forms::Option fewer);
+    void SetColourAt(std::size_t index, forms::Colour colour);
+    void SetTextColourAt(std::size_t index, forms::Colour colour);
+    void SetFontAt(std::size_t index, const forms::Font& font);
     Entry* Find(std::string_view name);
     [[nodiscard]] const Entry* Find(std::string_view name) const;
     [[nodiscard]] const Entry* Find(HWND window) const;
@@ -273,7 +329,6 @@ private:
     std::deque<Entry> entries_;
     std::map<std::string, Entry*, std::less<>> byName_;
     std::map<HWND, Entry*> byHandle_;
-    int nextId_ = 100;
 
     struct Owned;
     std::unique_ptr<Owned> owned_; // fonts and brushes, made on first use

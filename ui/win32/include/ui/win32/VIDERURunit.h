@@ -1,12 +1,14 @@
 // TForm1 of the Windows program: the one main window with the sign-in, instruction and topic
-// pages stacked in it, every control made from the window's layout (forms::MainForm) under its
-// design name, the 20 statement rows, and the screen operations the examination calls. Window
-// messages become calls of the engine it owns, one call a handler; it keeps no examination
-// state of its own. Not the message loop: that is the program's (MessageLoop.h), which hands
-// the keys of this window to PreviewMessage first.
+// pages stacked in it, each page a class that builds its controls of the window's layout
+// (forms::MainForm) and does the screen operations on them, and the screen operations the
+// examination calls. Controls are known by their typed ids (forms::MainControl), which are
+// their Win32 control ids too. Window messages become calls of the engine it owns, one call a
+// handler; it keeps no examination state of its own. Not the message loop: that is the program's
+// (MessageLoop.h), which hands the keys of this window to PreviewMessage first.
 #pragma once
 
 #include "exam/Examination.h"
+#include "forms/MainForm.h"
 #include "forms/StatementRows.h"
 
 #include <array>
@@ -25,10 +27,13 @@ class TAboutBox;
 namespace win32 {
 class ControlSet;
 struct Graphic;
-class TextMeasure;
 } // namespace win32
 
 namespace ui::win32 {
+
+class SignInPage;
+class InstructionPage;
+class TopicPage;
 
 class TForm1 final : public exam::Screens {
 public:
@@ -47,9 +52,13 @@ public:
     // The Stage as the engine last published it, where the form keeps it: in its Tag (also the
     // window property viderur.Tag).
     [[nodiscard]] int Tag() const { return tag_; }
-    // The window of a control by its design name, or null.
+    // The window of a control, or null; a label or image of the window (no window of its own),
+    // or null.
+    [[nodiscard]] HWND Control(forms::MainControl id) const;
+    [[nodiscard]] ::win32::Graphic* Item(forms::MainControl id) const;
+    // The same by design name, for tests and benchmarks, which read the window by the names its
+    // outside view shows.
     [[nodiscard]] HWND Control(std::string_view name) const;
-    // A label or image of the window (no window of its own), for tests; null for other names.
     [[nodiscard]] ::win32::Graphic* Item(std::string_view name) const;
     // What FieldTexts and Rows are made of, one field or row at a time.
     [[nodiscard]] std::string UserText() const;
@@ -109,7 +118,6 @@ public:
 
 private:
     void Hide(HWND control);
-    void RestoreInstructionPage();
     [[nodiscard]] std::string MissingControl(bool withRows) const;
     void MoveFocus(bool backwards);
     [[nodiscard]] bool Owns(HWND window) const;
@@ -120,20 +128,15 @@ private:
     int dpi_ = 96;
     HWND window_ = nullptr;
     std::unique_ptr<::win32::ControlSet> controls_;
-    std::array<::win32::Graphic*, exam::RowCount> statementLabels_{};
-    std::array<::win32::Graphic*, exam::RowCount> statementBoxes_{};
-    // Where ShowStatements last put each row; none is placed before the first topic.
-    std::array<forms::RowPlace, exam::RowCount> rowPlaces_{};
-    // The row font at the design's size, which the statements are broken by.
-    std::unique_ptr<::win32::TextMeasure> rowMeasure_;
+    // The pages, made with the window, in the order of their controls in the table.
+    std::unique_ptr<TopicPage> topic_;
+    std::unique_ptr<SignInPage> signIn_;
+    std::unique_ptr<InstructionPage> instruction_;
     about::win32::TAboutBox* aboutBox_ = nullptr;
     // Keys pressed in this window and not yet released.
     std::set<int> keysDown_;
     // The control that had the focus when the window was last deactivated.
     HWND lastFocus_ = nullptr;
-    // Whether the thank-you page changed the memo and hid the sample since the last
-    // instruction page.
-    bool finishShown_ = false;
     // Set by the creation handler once it has run to its end with every control made; what
     // failed otherwise.
     bool created_ = false;
