@@ -544,11 +544,6 @@ Graphic* ControlSet::ItemAt(std::size_t index) const {
     return index < entries_.size() ? entries_[index].graphic.get() : nullptr;
 }
 
-int ControlSet::IndexOf(HWND control) const {
-    const Entry* e = Find(control);
-    return e == nullptr ? -1 : e->id - FirstCommandId;
-}
-
 void ControlSet::Place(Graphic* graphic, const forms::Rect& design) {
     if (graphic == nullptr)
         return;

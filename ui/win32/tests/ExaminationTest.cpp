@@ -218,6 +218,16 @@ TEST(Examination, ButtonsActAsTheirKeys) {
     h.SignIn();
     ::SetWindowTextW(h["EditUser"], L"12");
     ::SetWindowTextW(h["EditPassword"], L"Subject");
+    // A command acts only when it comes from its control: not with its id and no window (as a
+    // menu's or a shortcut's does), nor with an id that is no control's.
+    const int enter = ::win32::ControlSet::CommandId(forms::MainControl::BtnEnter);
+    const int past = ::win32::ControlSet::CommandId(forms::StatementBox(forms::RowCount)) + 1;
+    for (const auto& [id, from] : {std::pair{enter, HWND{}}, std::pair{past, h["BtnEnter"].window},
+                                   std::pair{enter, h["BtnExit"].window}})
+        ::SendMessageW(h.form.handle(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(from));
+    h.Pump();
+    ASSERT_EQ(h.form.Tag(), 1);
     ::SendMessageW(h["BtnEnter"], BM_CLICK, 0, 0);
     h.Pump();
     ASSERT_EQ(h.form.Tag(), 2);

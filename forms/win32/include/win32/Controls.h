@@ -218,13 +218,6 @@ public:
             return std::nullopt;
         return forms::IdAt<Id>(static_cast<std::size_t>(command - FirstCommandId));
     }
-    // The control a window of the set is; none for another window.
-    template <forms::ControlId Id> [[nodiscard]] std::optional<Id> IdOf(HWND control) const {
-        const int index = IndexOf(control);
-        if (index < 0)
-            return std::nullopt;
-        return forms::IdAt<Id>(static_cast<std::size_t>(index));
-    }
     // A control that is a window, or null; a graphic control, or null.
     template <forms::ControlId Id> [[nodiscard]] HWND Handle(Id id) const {
         return HandleAt(forms::IndexOf(id));
@@ -300,7 +293,6 @@ private:
     void BuildRange(std::size_t first, std::size_t last);
     [[nodiscard]] HWND HandleAt(std::size_t index) const;
     [[nodiscard]] Graphic* ItemAt(std::size_t index) const;
-    [[nodiscard]] int IndexOf(HWND control) const;
     HWND RecreateAt(std::size_t index, forms::Option more, forms::Option fewer);
     void SetColourAt(std::size_t index, forms::Colour colour);
     void SetTextColourAt(std::size_t index, forms::Colour colour);
