@@ -17,19 +17,21 @@
 namespace ui {
 
 using forms::qt::Q;
+using Id = forms::MainControl;
 
 namespace {
 
-// Makes the page's controls and gives the one of that design name.
+constexpr std::array ExampleImages{Id::Image1, Id::Image2, Id::Image3, Id::Image4, Id::Image5};
+
+// Makes the page's controls and gives the one of an id.
 class PageControls {
 public:
-    PageControls(QWidget& window, const Panel& page, forms::qt::Controls& controls)
+    PageControls(QWidget& window, forms::MainControl page, forms::qt::Controls& controls)
         : controls_(controls) {
-        forms::qt::BuildControlsOf(window, forms::MainForm(), page.objectName().toStdString(),
-                                   controls);
+        forms::qt::BuildControlsOf(window, forms::MainForm(), forms::Get(page), controls);
     }
-    template <class T> T* get(std::string_view name) const {
-        T* control = controls_.get<T>(name);
+    template <class T> T* get(forms::MainControl id) const {
+        T* control = controls_.get<T>(id);
         Q_ASSERT(control != nullptr);
         return control;
     }
@@ -42,26 +44,26 @@ private:
 
 SignInPage::SignInPage(QWidget& window, Panel& page, forms::qt::Controls& controls)
     : PaPassword(&page) {
-    const PageControls made(window, page, controls);
-    GroupBoxUser = made.get<QGroupBox>("GroupBoxUser");
-    EditUser = made.get<QLineEdit>("EditUser");
-    GroupBoxPasswrd = made.get<QGroupBox>("GroupBoxPasswrd");
-    EditPassword = made.get<QLineEdit>("EditPassword");
-    BtnEnter = made.get<BitBtn>("BtnEnter");
-    BtnExit = made.get<BitBtn>("BtnExit");
+    const PageControls made(window, Id::PaPassword, controls);
+    GroupBoxUser = made.get<QGroupBox>(Id::GroupBoxUser);
+    EditUser = made.get<QLineEdit>(Id::EditUser);
+    GroupBoxPasswrd = made.get<QGroupBox>(Id::GroupBoxPasswrd);
+    EditPassword = made.get<QLineEdit>(Id::EditPassword);
+    BtnEnter = made.get<BitBtn>(Id::BtnEnter);
+    BtnExit = made.get<BitBtn>(Id::BtnExit);
 }
 
 InstructionPage::InstructionPage(QWidget& window, Panel& page, forms::qt::Controls& controls)
     : paInstruction(&page) {
-    const PageControls made(window, page, controls);
-    gbInstr = made.get<QGroupBox>("gbInstr");
-    mInstruction = made.get<QPlainTextEdit>("mInstruction");
-    bbTest = made.get<BitBtn>("bbTest");
-    gbExample = made.get<QGroupBox>("gbExample");
-    paImage = made.get<Panel>("paImage");
+    const PageControls made(window, Id::paInstruction, controls);
+    gbInstr = made.get<QGroupBox>(Id::gbInstr);
+    mInstruction = made.get<QPlainTextEdit>(Id::mInstruction);
+    bbTest = made.get<BitBtn>(Id::bbTest);
+    gbExample = made.get<QGroupBox>(Id::gbExample);
+    paImage = made.get<Panel>(Id::paImage);
     for (std::size_t k = 0; k < Images.size(); ++k)
-        Images[k] = made.get<CheckBoxImage>("Image" + std::to_string(k + 1));
-    bbEnterExample = made.get<BitBtn>("bbEnterExample");
+        Images[k] = made.get<CheckBoxImage>(ExampleImages[k]);
+    bbEnterExample = made.get<BitBtn>(Id::bbEnterExample);
 
     // What the memo holds before the first instruction page replaces it.
     QStringList design;
@@ -130,11 +132,11 @@ void InstructionPage::ShowFinish() {
 
 TopicPage::TopicPage(QWidget& window, Panel& page, forms::qt::Controls& controls)
     : paStatments(&page) {
-    const PageControls made(window, page, controls);
-    ceTopInstr = made.get<PromptEdit>("ceTopInstr");
-    gbStatments = made.get<GroupBox>("gbStatments");
-    bbContinue = made.get<BitBtn>("bbContinue");
-    sbShotInstr = made.get<StatusBar>("sbShotInstr");
+    const PageControls made(window, Id::paStatments, controls);
+    ceTopInstr = made.get<PromptEdit>(Id::ceTopInstr);
+    gbStatments = made.get<GroupBox>(Id::gbStatments);
+    bbContinue = made.get<BitBtn>(Id::bbContinue);
+    sbShotInstr = made.get<StatusBar>(Id::sbShotInstr);
 }
 
 TopicPage::~TopicPage() = default;

@@ -58,9 +58,9 @@ TForm1::TForm1(exam::Workstation& workstation, const exam::Clock& clock,
     // The first frame shows the empty sign-in page and nothing else: the pages' controls,
     // whose texts need the fonts loaded, are made once it is painted.
     controls_ = forms::qt::BuildPages(*this, forms::MainForm());
-    paStatments_ = controls_.get<Panel>("paStatments");
-    PaPassword_ = controls_.get<Panel>("PaPassword");
-    paInstruction_ = controls_.get<Panel>("paInstruction");
+    paStatments_ = controls_.get<Panel>(forms::MainControl::paStatments);
+    PaPassword_ = controls_.get<Panel>(forms::MainControl::PaPassword);
+    paInstruction_ = controls_.get<Panel>(forms::MainControl::paInstruction);
     new AfterFirstPaint(*PaPassword_, *this, [this] { BuildPages(); });
 
     // Key preview and the window menu: every key and mouse press of this window passes here
@@ -138,8 +138,8 @@ void TForm1::ColourPages() {
     if (!topic_)
         return;
     const QColor page = forms::qt::ToQColor(forms::PageColour);
-    forms::qt::SetBackground(*topic_->paStatments, page);
-    forms::qt::SetBackground(*instruction_->paImage, page);
+    for (forms::MainControl id : forms::PageColoured)
+        forms::qt::SetBackground(*controls_.get<QWidget>(id), page);
     // The prompt takes its parent's colour; the group box and the rows show it through.
     forms::qt::FollowParentColours(controls_);
 }

@@ -197,6 +197,13 @@ QString Q(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+QWidget* Controls::widget(const Control& control) const {
+    for (const Made& m : widgets_)
+        if (m.control == &control)
+            return m.widget;
+    return nullptr;
+}
+
 QWidget* Controls::widget(std::string_view name) const {
     for (const Made& m : widgets_)
         if (m.control->name == name)
@@ -350,11 +357,10 @@ Controls BuildWindowOnly(QWidget& top, const Window& window) {
     return {};
 }
 
-void BuildControlsOf(QWidget& top, const Window& window, std::string_view page,
-                     Controls& controls) {
+void BuildControlsOf(QWidget& top, const Window& window, const Control& page, Controls& controls) {
     // The layout names each parent before its children: a control is below the page when its
     // parent is the page or was made here.
-    std::vector<std::string_view> below{page};
+    std::vector<std::string_view> below{page.name};
     for (const Control& c : window.controls) {
         if (std::find(below.begin(), below.end(), c.parent) == below.end() ||
             controls.widget(c.name) != nullptr)

@@ -25,10 +25,14 @@ public:
         QWidget* widget;
     };
 
-    [[nodiscard]] QWidget* widget(std::string_view name) const;
-    template <class T> [[nodiscard]] T* get(std::string_view name) const {
-        return qobject_cast<T*>(widget(name));
+    // The widget made for that record of the layout, or null.
+    [[nodiscard]] QWidget* widget(const Control& control) const;
+    // The control of that id (forms::MainControl, forms::AboutControl) as a T, or null.
+    template <class T, ControlId Id> [[nodiscard]] T* get(Id id) const {
+        return qobject_cast<T*>(widget(Get(id)));
     }
+    // By design name: for the layout's own references, its parents and its tab order.
+    [[nodiscard]] QWidget* widget(std::string_view name) const;
     void add(const Control& control, QWidget* widget) { widgets_.push_back({&control, widget}); }
     [[nodiscard]] const std::vector<Made>& made() const { return widgets_; }
 
@@ -51,7 +55,7 @@ Controls BuildWindowOnly(QWidget& top, const Window& window);
 // One page's part of BuildPageContents: every control below `page` (at any depth) that is not
 // made yet, in the layout's order. The window's tab order is SetTabOrder's, once every page is
 // there.
-void BuildControlsOf(QWidget& top, const Window& window, std::string_view page, Controls& controls);
+void BuildControlsOf(QWidget& top, const Window& window, const Control& page, Controls& controls);
 // Links the made controls in the layout's tab order.
 void SetTabOrder(const Controls& controls, const Window& window);
 
