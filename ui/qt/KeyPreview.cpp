@@ -1,8 +1,7 @@
 // The window's events: key preview (every key release of the window is seen by the key map
-// first, then handed on to its control), the window menu on a right click or Alt+Space, closing,
-// and the controls that follow the window's size.
-#include "forms/MainForm.h"
-#include "forms/qt/Widgets.h"
+// first, then handed on to its control), the window menu on a right click or Alt+Space, the
+// window's activation, closing, and the controls that follow the window's size.
+#include "forms/qt/Build.h"
 #include "ui/Rules.h"
 #include "ui/VIDERURunit.h"
 

@@ -13,7 +13,6 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 
 #include <functional>
 #include <utility>
