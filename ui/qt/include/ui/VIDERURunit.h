@@ -24,7 +24,7 @@ namespace ui {
 using forms::qt::CheckBoxImage;
 using forms::qt::Panel;
 
-class SignInPage;
+struct SignInPage;
 class InstructionPage;
 class TopicPage;
 
