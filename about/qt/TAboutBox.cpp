@@ -38,7 +38,7 @@ void TAboutBox::BuildControls() {
         return;
     controlsBuilt_ = true;
     forms::qt::BuildPageContents(*this, forms::AboutForm(), controls_);
-    okButton_ = controls_.get<QPushButton>("OKButton");
+    okButton_ = controls_.get<QPushButton>(forms::AboutControl::OKButton);
     okButton_->installEventFilter(this);
     connect(okButton_, &QPushButton::clicked, this, [this] { OKButtonClick(); });
     okButton_->setFocus();

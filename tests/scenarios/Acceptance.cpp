@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <utility>
 
 namespace xdrive {
 
@@ -90,6 +91,13 @@ int Acceptance(Desktop& desk, Report& r, const RunArgs& args) {
             "the code and the Cyrillic surname are typed through the keycodes of the ru group");
     r.Check(WaitFor([&] { return v.WhiteIn(v.NameField()) < emptyName - 60; }, 2000),
             "the surname shows in the name field, unmasked");
+    // The last letters may still be on their way: the picture is taken once the field has
+    // stopped changing.
+    for (int before = -1, now = v.WhiteIn(v.NameField()), looks = 0; now != before && looks < 20;
+         ++looks) {
+        SleepMs(100);
+        before = std::exchange(now, v.WhiteIn(v.NameField()));
+    }
     v.Shot("subject-typed");
 
     // Stage 2: the first instruction page.

@@ -1,8 +1,7 @@
 // The window's events: key preview (every key release of the window is seen by the key map
-// first, then handed on to its control), the window menu on a right click or Alt+Space, closing,
-// and the controls that follow the window's size.
-#include "forms/MainForm.h"
-#include "forms/qt/Widgets.h"
+// first, then handed on to its control), the window menu on a right click or Alt+Space, the
+// window's activation, closing, and the controls that follow the window's size.
+#include "forms/qt/Build.h"
 #include "ui/Rules.h"
 #include "ui/VIDERURunit.h"
 
@@ -18,6 +17,22 @@ namespace ui {
 bool TForm1::OwnsWidget(const QObject* object) const {
     return object != nullptr && object->isWidgetType() &&
            static_cast<const QWidget*>(object)->window() == this;
+}
+
+bool TForm1::event(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::WindowActivate:
+        // The focus goes to a control as the window becomes active: they must be there. The
+        // window manager activates a window once it is shown, after its first frame.
+        BuildPages();
+        break;
+    case QEvent::WindowDeactivate:
+        keysDown_.clear(); // their releases will not come here
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
@@ -38,23 +53,6 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
             keysDown_.insert(key->key());
         return false;
     }
-    case QEvent::Paint:
-        // Once the first frame is painted, the pages' controls are made, right after it.
-        if (watched == PaPassword_ && !contentsBuilt_ && !contentsQueued_) {
-            contentsQueued_ = true;
-            QMetaObject::invokeMethod(this, &TForm1::BuildContents, Qt::QueuedConnection);
-        }
-        return false;
-    case QEvent::WindowActivate:
-        // The focus goes to a control as the window becomes active: they must be there. The
-        // window manager activates a window once it is shown, after its first frame.
-        if (watched == this)
-            BuildContents();
-        return false;
-    case QEvent::WindowDeactivate:
-        if (watched == this)
-            keysDown_.clear(); // their releases will not come here
-        return false;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
         const auto* mouse = static_cast<QMouseEvent*>(event);
@@ -99,17 +97,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 // whatever size the window has; the layout says which controls follow their parent.
 void TForm1::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    const forms::Window& layout = forms::MainForm();
-    for (const forms::Control& c : layout.controls) {
-        if (c.align == forms::Align::None)
-            continue;
-        QWidget* w = controls_.widget(c.name);
-        if (w == nullptr)
-            continue; // the window is still being built
-        const QWidget* parent = w->parentWidget();
-        const forms::Rect r = forms::Placed(c, parent->width(), parent->height());
-        w->setGeometry(r.left, r.top, r.width, r.height);
-    }
+    forms::qt::PlaceAligned(controls_);
 }
 
 } // namespace ui

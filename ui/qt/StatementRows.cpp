@@ -1,12 +1,12 @@
-// The topic page's 20 statement rows: made once with the window, filled and stacked for each
+// The topic page's 20 statement rows: made once with the page, filled and stacked for each
 // topic by the row layout's rule, and read back by the examination.
 #include "forms/StatementRows.h"
+#include "Pages.h"
 #include "RowLabel.h"
 #include "content/Resource.h"
 #include "forms/MainForm.h"
 #include "forms/qt/Widgets.h"
 #include "ui/Rules.h"
-#include "ui/VIDERURunit.h"
 
 #include <QPainter>
 #include <QTimer>
@@ -38,18 +38,15 @@ void RowLabel::paintEvent(QPaintEvent* /*event*/) {
     }
 }
 
-void TForm1::BuildStatementRows() {
-    rowsBuilt_ = true;
-    if (!contentsBuilt_)
-        return;
+void TopicPage::BuildRows(const std::function<void(CheckBoxImage&)>& onBoxClick) {
     const forms::RowTemplate& row = forms::StatementRow();
     const QFont rowFont = forms::qt::RowFont();
     rowTexts_ = std::make_unique<RowTexts>(rowFont);
     for (int k = 0; k < exam::RowCount; ++k) {
         const QString number = QString::number(k + 1);
-        auto* label = new RowLabel(gbStatments_);
+        auto* label = new RowLabel(gbStatments);
         label->setObjectName(forms::qt::Q(row.labelName) + number);
-        auto* box = new CheckBoxImage(gbStatments_);
+        auto* box = new CheckBoxImage(gbStatments);
         box->setObjectName(forms::qt::Q(row.boxName) + number);
 
         label->setGeometry(row.labelLeft, 0, row.labelWidth, row.oneLine);
@@ -64,27 +61,17 @@ void TForm1::BuildStatementRows() {
         // box alone, not the group box under it first.
         box->setAutoFillBackground(true);
         box->setTag(0);
-        box->setClickHandler([this](CheckBoxImage& sender) { ImageCheckBoxClick(sender); });
+        box->setClickHandler(onBoxClick);
         box->show();
 
-        statementLabels_[static_cast<std::size_t>(k)] = label;
-        statementBoxes_[static_cast<std::size_t>(k)] = box;
+        StatementLabels[static_cast<std::size_t>(k)] = label;
+        StatementBoxes[static_cast<std::size_t>(k)] = box;
     }
     // A button is a window of its own and stays above the rows, which are drawn on the box.
-    bbContinue_->raise();
+    bbContinue->raise();
 }
 
-void TForm1::ShowTopic(int topic) {
-    BuildContents();
-    std::array<std::string_view, exam::RowCount> statements;
-    for (int k = 1; k <= exam::RowCount; ++k)
-        statements[static_cast<std::size_t>(k - 1)] = Resource::Statement(topic, k);
-    ShowStatements(statements);
-    gbStatments_->setCaption(forms::qt::Q(Resource::TopicTitle(topic)));
-}
-
-void TForm1::ShowStatements(const std::array<std::string_view, exam::RowCount>& statements) {
-    BuildContents();
+void TopicPage::ShowStatements(const std::array<std::string_view, exam::RowCount>& statements) {
     const forms::RowTemplate& row = forms::StatementRow();
     std::array<std::shared_ptr<const RowText>, exam::RowCount> texts;
     std::array<int, forms::RowCount> lineCounts{};
@@ -96,8 +83,8 @@ void TForm1::ShowStatements(const std::array<std::string_view, exam::RowCount>& 
     }
     const auto places = forms::StackRows(lineCounts);
     for (std::size_t k = 0; k < statements.size(); ++k) {
-        RowLabel* label = statementLabels_[k];
-        CheckBoxImage* box = statementBoxes_[k];
+        RowLabel* label = StatementLabels[k];
+        CheckBoxImage* box = StatementBoxes[k];
         if (!places[k].shown) {
             label->hide();
             box->hide();
@@ -117,12 +104,12 @@ void TForm1::ShowStatements(const std::array<std::string_view, exam::RowCount>& 
 
 // While the instructions are read, the statements and the title of every topic are laid out
 // ahead, one topic between two events, so that no step of a pass waits for them to be shaped.
-void TForm1::PrepareRowTexts() {
+void TopicPage::PrepareRowTexts() {
     if (rowTexts_ == nullptr || preparedTopics_ >= Resource::TopicCount)
         return;
-    QTimer::singleShot(0, this, [this] {
+    QTimer::singleShot(0, gbStatments, [this] {
         ++preparedTopics_;
-        gbStatments_->prepareCaption(forms::qt::Q(Resource::TopicTitle(preparedTopics_)));
+        gbStatments->prepareCaption(forms::qt::Q(Resource::TopicTitle(preparedTopics_)));
         for (int k = 1; k <= exam::RowCount; ++k)
             if (const std::string_view s = Resource::Statement(preparedTopics_, k); !s.empty())
                 (void)rowTexts_->Of(s);
@@ -130,22 +117,14 @@ void TForm1::PrepareRowTexts() {
     });
 }
 
-// Until the rows are made, they stand as their creation leaves them: shown, their boxes empty.
-bool TForm1::RowShown(int row) const {
-    const RowLabel* label = statementLabels_[static_cast<std::size_t>(row - 1)];
+bool TopicPage::RowShown(int row) const {
+    const RowLabel* label = StatementLabels[static_cast<std::size_t>(row - 1)];
     return label == nullptr || !label->isHidden();
 }
 
-bool TForm1::BoxTicked(int row) const {
-    const CheckBoxImage* box = statementBoxes_[static_cast<std::size_t>(row - 1)];
+bool TopicPage::BoxTicked(int row) const {
+    const CheckBoxImage* box = StatementBoxes[static_cast<std::size_t>(row - 1)];
     return box != nullptr && box->tag() == 1;
-}
-
-exam::RowStates TForm1::Rows() const {
-    exam::RowStates rows;
-    for (int row = 1; row <= exam::RowCount; ++row)
-        rows[static_cast<std::size_t>(row - 1)] = {RowShown(row), BoxTicked(row)};
-    return rows;
 }
 
 } // namespace ui

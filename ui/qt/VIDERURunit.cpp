@@ -1,9 +1,9 @@
-// TForm1 on Qt: the window built from its layout, the steps of its creation that the
-// examination calls, the sign-in fields, the instruction and thank-you pages, and the handlers.
-// The statement rows are in StatementRows.cpp, the window's events in KeyPreview.cpp.
+// TForm1 on Qt: the window made from its layout, its pages, the steps of its creation that
+// the examination calls, the screen operations and the handlers. The pages are in Pages.cpp and
+// StatementRows.cpp, the window's events in KeyPreview.cpp.
 #include "ui/VIDERURunit.h"
 
-#include "RowText.h"
+#include "Pages.h"
 #include "assets/Pictures.h"
 #include "content/FormTexts.h"
 #include "content/Resource.h"
@@ -13,13 +13,40 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QScrollBar>
-#include <QTextDocument>
+
+#include <functional>
+#include <utility>
 
 namespace ui {
 
 using forms::qt::Q;
+
+namespace {
+
+// Calls `then` once, queued behind the first paint of `widget`: by then the frame that paint is
+// part of is on its way to the screen. Gone after that paint, or with `context`.
+class AfterFirstPaint final : public QObject {
+public:
+    AfterFirstPaint(QWidget& widget, QObject& context, std::function<void()> then)
+        : QObject(&context), then_(std::move(then)) {
+        widget.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QMetaObject::invokeMethod(parent(), std::move(then_), Qt::QueuedConnection);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> then_;
+};
+
+} // namespace
 
 TForm1::TForm1(exam::Workstation& workstation, const exam::Clock& clock,
                const exam::Credentials& credentials, QWidget* parent)
@@ -28,11 +55,12 @@ TForm1::TForm1(exam::Workstation& workstation, const exam::Clock& clock,
       exam_(*this, workstation, clock, credentials) {
     setWindowIcon(assets::ProgramIcon());
     // The first frame shows the empty sign-in page and nothing else: the pages' controls,
-    // whose texts need the fonts loaded, are made once it is on the screen (BuildContents).
+    // whose texts need the fonts loaded, are made once it is painted.
     controls_ = forms::qt::BuildPages(*this, forms::MainForm());
-    paStatments_ = controls_.get<Panel>("paStatments");
-    PaPassword_ = controls_.get<Panel>("PaPassword");
-    paInstruction_ = controls_.get<Panel>("paInstruction");
+    paStatments_ = controls_.get<Panel>(forms::MainControl::paStatments);
+    PaPassword_ = controls_.get<Panel>(forms::MainControl::PaPassword);
+    paInstruction_ = controls_.get<Panel>(forms::MainControl::paInstruction);
+    new AfterFirstPaint(*PaPassword_, *this, [this] { BuildPages(); });
 
     // Key preview and the window menu: every key and mouse press of this window passes here
     // before it reaches its control.
@@ -41,40 +69,23 @@ TForm1::TForm1(exam::Workstation& workstation, const exam::Clock& clock,
     exam_.FormCreate();
 }
 
-void TForm1::BuildContents() {
-    if (contentsBuilt_)
+TForm1::~TForm1() {
+    // The controls go before the engine and the menu; no event of theirs comes here any more.
+    qApp->removeEventFilter(this);
+}
+
+void TForm1::BuildPages() {
+    if (signIn_)
         return;
-    contentsBuilt_ = true;
-    forms::qt::BuildPageContents(*this, forms::MainForm(), controls_);
-    GroupBoxUser_ = controls_.get<QGroupBox>("GroupBoxUser");
-    EditUser_ = controls_.get<QLineEdit>("EditUser");
-    GroupBoxPasswrd_ = controls_.get<QGroupBox>("GroupBoxPasswrd");
-    EditPassword_ = controls_.get<QLineEdit>("EditPassword");
-    BtnEnter_ = controls_.get<BitBtn>("BtnEnter");
-    BtnExit_ = controls_.get<BitBtn>("BtnExit");
-    gbInstr_ = controls_.get<QGroupBox>("gbInstr");
-    mInstruction_ = controls_.get<QPlainTextEdit>("mInstruction");
-    bbTest_ = controls_.get<BitBtn>("bbTest");
-    gbExample_ = controls_.get<QGroupBox>("gbExample");
-    paImage_ = controls_.get<Panel>("paImage");
-    for (std::size_t k = 0; k < exampleImages_.size(); ++k)
-        exampleImages_[k] = controls_.get<CheckBoxImage>("Image" + std::to_string(k + 1));
-    bbEnterExample_ = controls_.get<BitBtn>("bbEnterExample");
-    ceTopInstr_ = controls_.get<PromptEdit>("ceTopInstr");
-    gbStatments_ = controls_.get<GroupBox>("gbStatments");
-    bbContinue_ = controls_.get<BitBtn>("bbContinue");
-    sbShotInstr_ = controls_.get<StatusBar>("sbShotInstr");
-
-    // What the memo holds before the first instruction page replaces it.
-    QStringList design;
-    for (int line = 1; line <= Resource::BlockLineCount; ++line)
-        design << Q(Resource::InstructionLine(1, line));
-    design << Q(forms::MemoTextAfterDesignLines);
-    mInstruction_->setPlainText(design.join(QLatin1Char('\n')));
-
+    // In the layout's order, so that the controls stand in the same order as the window's
+    // layout makes them in one go.
+    topic_ = std::make_unique<TopicPage>(*this, *paStatments_, controls_);
+    signIn_ = std::make_unique<SignInPage>(*this, *PaPassword_, controls_);
+    instruction_ = std::make_unique<InstructionPage>(*this, *paInstruction_, controls_);
+    forms::qt::SetTabOrder(controls_, forms::MainForm());
     ConnectHandlers();
 
-    // The creation steps that the pages' controls waited for, in the creation handler's order.
+    // The creation steps that the pages waited for, in the creation handler's order.
     if (pagesColoured_)
         ColourPages();
     if (rowsBuilt_)
@@ -92,41 +103,56 @@ void TForm1::BuildContents() {
     forms::qt::ReportMissingFontStandIns();
 }
 
-TForm1::~TForm1() {
-    // The controls go before the engine and the menu; no event of theirs comes here any more.
-    qApp->removeEventFilter(this);
+SignInPage& TForm1::SignIn() {
+    BuildPages();
+    return *signIn_;
+}
+
+InstructionPage& TForm1::Instruction() {
+    BuildPages();
+    return *instruction_;
+}
+
+TopicPage& TForm1::Topic() {
+    BuildPages();
+    return *topic_;
 }
 
 void TForm1::ConnectHandlers() {
-    connect(BtnEnter_, &QPushButton::clicked, this, [this] { BtnEnterClick(); });
-    connect(BtnExit_, &QPushButton::clicked, this, [this] { BtnExitClick(); });
-    connect(bbTest_, &QPushButton::clicked, this, [this] { bbTestClick(); });
-    connect(bbEnterExample_, &QPushButton::clicked, this, [this] { bbContinueClick(); });
-    connect(bbContinue_, &QPushButton::clicked, this, [this] { bbContinueClick(); });
-    for (CheckBoxImage* image : exampleImages_)
+    const SignInPage& signIn = *signIn_;
+    connect(signIn.BtnEnter, &QPushButton::clicked, this, [this] { BtnEnterClick(); });
+    connect(signIn.BtnExit, &QPushButton::clicked, this, [this] { BtnExitClick(); });
+    const InstructionPage& instruction = *instruction_;
+    connect(instruction.bbTest, &QPushButton::clicked, this, [this] { bbTestClick(); });
+    connect(instruction.bbEnterExample, &QPushButton::clicked, this, [this] { bbContinueClick(); });
+    for (CheckBoxImage* image : instruction.Images)
         image->setClickHandler([this](CheckBoxImage& sender) { ImageCheckBoxClick(sender); });
+    connect(topic_->bbContinue, &QPushButton::clicked, this, [this] { bbContinueClick(); });
 }
 
 // ---- creation steps
 
 void TForm1::ColourPages() {
     pagesColoured_ = true;
-    if (!contentsBuilt_)
+    if (!topic_)
         return;
     const QColor page = forms::qt::ToQColor(forms::PageColour);
     for (forms::MainControl id : forms::PageColoured)
-        forms::qt::SetBackground(*controls_.widget(forms::Name(id)), page);
+        forms::qt::SetBackground(*controls_.get<QWidget>(id), page);
     // The prompt takes its parent's colour; the group box and the rows show it through.
-    forms::qt::FollowParentColours(controls_, forms::MainForm());
+    forms::qt::FollowParentColours(controls_);
+}
+
+void TForm1::BuildStatementRows() {
+    rowsBuilt_ = true;
+    if (topic_ && !topic_->RowsBuilt())
+        topic_->BuildRows([this](CheckBoxImage& sender) { ImageCheckBoxClick(sender); });
 }
 
 void TForm1::LoadExamplePictures() {
     examplePicturesLoaded_ = true;
-    if (!contentsBuilt_)
-        return;
-    for (CheckBoxImage* image : exampleImages_)
-        image->setPicture(forms::qt::LoadTransparentBitmap(
-            image->tag() == 1 ? forms::CheckedPicture : forms::UncheckedPicture));
+    if (instruction_)
+        instruction_->LoadPictures();
 }
 
 void TForm1::AddAboutEntry() {
@@ -137,7 +163,7 @@ void TForm1::AddAboutEntry() {
 
 void TForm1::BringToFront(exam::Panel panel) {
     if (panel != exam::Panel::PaPassword)
-        BuildContents();
+        BuildPages();
     switch (panel) {
     case exam::Panel::PaPassword:
         PaPassword_->raise();
@@ -152,7 +178,7 @@ void TForm1::BringToFront(exam::Panel panel) {
 }
 
 void TForm1::HidePasswordPanel() {
-    BuildContents();
+    BuildPages();
     PaPassword_->hide();
 }
 
@@ -165,38 +191,38 @@ void TForm1::PublishStage(exam::Stage stage) {
 }
 
 void TForm1::ShowSignInControl(exam::SignInControl control) {
-    BuildContents();
+    const SignInPage& page = SignIn();
     switch (control) {
     case exam::SignInControl::GroupBoxUser:
-        GroupBoxUser_->show();
+        page.GroupBoxUser->show();
         break;
     case exam::SignInControl::GroupBoxPasswrd:
-        GroupBoxPasswrd_->show();
+        page.GroupBoxPasswrd->show();
         break;
     case exam::SignInControl::BtnExit:
-        BtnExit_->show();
+        page.BtnExit->show();
         break;
     case exam::SignInControl::BtnEnter:
-        BtnEnter_->show();
+        page.BtnEnter->show();
         break;
     }
 }
 
 void TForm1::SetGroupCaption(exam::SignInControl group, std::string_view caption) {
-    BuildContents();
+    const SignInPage& page = SignIn();
     if (group == exam::SignInControl::GroupBoxUser)
-        GroupBoxUser_->setTitle(Q(caption));
+        page.GroupBoxUser->setTitle(Q(caption));
     else if (group == exam::SignInControl::GroupBoxPasswrd)
-        GroupBoxPasswrd_->setTitle(Q(caption));
+        page.GroupBoxPasswrd->setTitle(Q(caption));
 }
 
 // Until the fields are made, they are as the layout leaves them: empty.
 std::string TForm1::UserText() const {
-    return contentsBuilt_ ? EditUser_->text().toStdString() : std::string();
+    return signIn_ ? signIn_->EditUser->text().toStdString() : std::string();
 }
 
 std::string TForm1::PasswordText() const {
-    return contentsBuilt_ ? EditPassword_->text().toStdString() : std::string();
+    return signIn_ ? signIn_->EditPassword->text().toStdString() : std::string();
 }
 
 exam::SignInTexts TForm1::FieldTexts() const {
@@ -204,102 +230,79 @@ exam::SignInTexts TForm1::FieldTexts() const {
 }
 
 void TForm1::ClearUser() {
-    BuildContents();
-    EditUser_->clear();
+    SignIn().EditUser->clear();
 }
 
 void TForm1::ClearPassword() {
-    BuildContents();
-    EditPassword_->clear();
+    SignIn().EditPassword->clear();
 }
 
 void TForm1::SetPasswordMasked(bool masked) {
-    BuildContents();
-    EditPassword_->setEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
+    SignIn().EditPassword->setEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
 }
 
 void TForm1::SetFocus(exam::FocusTarget target) {
-    BuildContents();
     switch (target) {
     case exam::FocusTarget::EditUser:
-        EditUser_->setFocus(Qt::OtherFocusReason);
+        SignIn().EditUser->setFocus(Qt::OtherFocusReason);
         break;
     case exam::FocusTarget::EditPassword:
-        EditPassword_->setFocus(Qt::OtherFocusReason);
+        SignIn().EditPassword->setFocus(Qt::OtherFocusReason);
         break;
     case exam::FocusTarget::gbStatments:
-        gbStatments_->setFocus(Qt::OtherFocusReason);
+        Topic().gbStatments->setFocus(Qt::OtherFocusReason);
         break;
     }
 }
 
 // ---- screens
 
-void TForm1::ShowMemoLines(const QStringList& lines) {
-    mInstruction_->setPlainText(lines.join(QLatin1Char('\n')));
-}
-
 void TForm1::ShowInstructionPage(int block) {
-    BuildContents();
-    RestoreInstructionPage();
-    mInstruction_->clear();
-    gbInstr_->setTitle(Q(Resource::InstructionHeading(block)));
-    QStringList lines;
-    for (int line = 1; line <= Resource::BlockLineCount; ++line)
-        lines << Q(Resource::InstructionLine(block, line));
-    // All lines at once and one redraw, from the top of the text.
-    mInstruction_->setUpdatesEnabled(false);
-    ShowMemoLines(lines);
-    mInstruction_->verticalScrollBar()->setValue(0);
-    mInstruction_->setUpdatesEnabled(true);
+    Instruction().ShowBlock(block);
     paInstruction_->raise();
-    PrepareRowTexts();
-}
-
-// The about window's OK restarts the examination from the thank-you page too: the first
-// instruction page then comes back as it was before the thank-you page changed it.
-void TForm1::RestoreInstructionPage() {
-    if (!memoBeforeFinish_)
-        return;
-    mInstruction_->setFont(memoBeforeFinish_->font);
-    mInstruction_->setPalette(memoBeforeFinish_->palette);
-    mInstruction_->document()->setDefaultTextOption(memoBeforeFinish_->textOption);
-    memoBeforeFinish_.reset();
-    bbTest_->show();
-    gbExample_->show();
-    bbEnterExample_->show();
+    Topic().PrepareRowTexts();
 }
 
 void TForm1::ShowFinishPage() {
-    BuildContents();
-    if (!memoBeforeFinish_)
-        memoBeforeFinish_ = MemoLook{mInstruction_->font(), mInstruction_->palette(),
-                                     mInstruction_->document()->defaultTextOption()};
-    mInstruction_->clear();
-    mInstruction_->setFont(forms::qt::ToQFont(forms::FinishFont));
-    QPalette palette = mInstruction_->palette();
-    palette.setColor(QPalette::Text, forms::qt::ToQColor(forms::FinishColour));
-    mInstruction_->setPalette(palette);
-    QTextOption centred = mInstruction_->document()->defaultTextOption();
-    centred.setAlignment(Qt::AlignHCenter);
-    mInstruction_->document()->setDefaultTextOption(centred);
-    namespace T = FormTexts::Form1;
-    ShowMemoLines({QString(), QString(), QString(), Q(T::FinishLine1), Q(T::FinishLine2)});
-    bbTest_->hide();
-    gbExample_->hide();
-    bbEnterExample_->hide();
+    Instruction().ShowFinish();
     paInstruction_->raise();
 }
 
 void TForm1::SetShortInstruction(std::string_view text) {
-    BuildContents();
-    sbShotInstr_->setText(Q(text));
+    Topic().sbShotInstr->setText(Q(text));
 }
 
 void TForm1::SetPrompt(std::string_view text) {
-    BuildContents();
-    ceTopInstr_->setText(Q(text));
-    ceTopInstr_->setCursorPosition(0);
+    PromptEdit* prompt = Topic().ceTopInstr;
+    prompt->setText(Q(text));
+    prompt->setCursorPosition(0);
+}
+
+void TForm1::ShowTopic(int topic) {
+    std::array<std::string_view, exam::RowCount> statements;
+    for (int k = 1; k <= exam::RowCount; ++k)
+        statements[static_cast<std::size_t>(k - 1)] = Resource::Statement(topic, k);
+    ShowStatements(statements);
+    Topic().gbStatments->setCaption(Q(Resource::TopicTitle(topic)));
+}
+
+void TForm1::ShowStatements(const std::array<std::string_view, exam::RowCount>& statements) {
+    Topic().ShowStatements(statements);
+}
+
+bool TForm1::RowShown(int row) const {
+    return topic_ == nullptr || topic_->RowShown(row);
+}
+
+bool TForm1::BoxTicked(int row) const {
+    return topic_ != nullptr && topic_->BoxTicked(row);
+}
+
+exam::RowStates TForm1::Rows() const {
+    exam::RowStates rows;
+    for (int row = 1; row <= exam::RowCount; ++row)
+        rows[static_cast<std::size_t>(row - 1)] = {RowShown(row), BoxTicked(row)};
+    return rows;
 }
 
 // ---- handlers

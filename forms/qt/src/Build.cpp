@@ -197,10 +197,17 @@ QString Q(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+QWidget* Controls::widget(const Control& control) const {
+    for (const Made& m : widgets_)
+        if (m.control == &control)
+            return m.widget;
+    return nullptr;
+}
+
 QWidget* Controls::widget(std::string_view name) const {
-    for (const auto& [n, w] : widgets_)
-        if (n == name)
-            return w;
+    for (const Made& m : widgets_)
+        if (m.control->name == name)
+            return m.widget;
     return nullptr;
 }
 
@@ -259,13 +266,22 @@ void SetBackground(QWidget& widget, const QColor& colour) {
         SetRole(widget, QPalette::Window, colour);
 }
 
-void FollowParentColours(const Controls& controls, const Window& window) {
-    for (const Control& c : window.controls) {
-        if (c.colour.source != Colour::Source::Parent || !HasBase(c.kind))
+void FollowParentColours(const Controls& controls) {
+    for (const Controls::Made& m : controls.made()) {
+        if (m.control->colour.source != Colour::Source::Parent || !HasBase(m.control->kind))
             continue;
-        QWidget* w = controls.widget(c.name);
-        if (w != nullptr && w->parentWidget() != nullptr)
-            SetRole(*w, QPalette::Base, w->parentWidget()->palette().color(QPalette::Window));
+        if (QWidget* parent = m.widget->parentWidget(); parent != nullptr)
+            SetRole(*m.widget, QPalette::Base, parent->palette().color(QPalette::Window));
+    }
+}
+
+void PlaceAligned(const Controls& controls) {
+    for (const Controls::Made& m : controls.made()) {
+        const QWidget* parent = m.widget->parentWidget();
+        if (m.control->align == Align::None || parent == nullptr)
+            continue;
+        const Rect r = Placed(*m.control, parent->width(), parent->height());
+        m.widget->setGeometry(r.left, r.top, r.width, r.height);
     }
 }
 
@@ -305,8 +321,10 @@ void AddControl(QWidget& top, const Window& window, const Control& c, Controls& 
     if (c.tabOrder == NoTabStop && c.kind != Kind::GroupBox && c.kind != Kind::Panel)
         w->setFocusPolicy(Qt::NoFocus);
     w->setHidden(!c.visible);
-    controls.add(c.name, w);
+    controls.add(c, w);
 }
+
+} // namespace
 
 void SetTabOrder(const Controls& controls, const Window& window) {
     const std::vector<const Control*> chain = TabChain(window);
@@ -314,14 +332,12 @@ void SetTabOrder(const Controls& controls, const Window& window) {
         QWidget::setTabOrder(controls.widget(chain[i - 1]->name), controls.widget(chain[i]->name));
 }
 
-} // namespace
-
 Controls Build(QWidget& top, const Window& window) {
     SetUpWindow(top, window);
     Controls controls;
     for (const Control& c : window.controls)
         AddControl(top, window, c, controls);
-    FollowParentColours(controls, window);
+    FollowParentColours(controls);
     SetTabOrder(controls, window);
     return controls;
 }
@@ -332,7 +348,7 @@ Controls BuildPages(QWidget& top, const Window& window) {
     for (const Control& c : window.controls)
         if (c.parent == window.name)
             AddControl(top, window, c, controls);
-    FollowParentColours(controls, window);
+    FollowParentColours(controls);
     return controls;
 }
 
@@ -341,11 +357,25 @@ Controls BuildWindowOnly(QWidget& top, const Window& window) {
     return {};
 }
 
+void BuildControlsOf(QWidget& top, const Window& window, const Control& page, Controls& controls) {
+    // The layout names each parent before its children: a control is below the page when its
+    // parent is the page or was made here.
+    std::vector<std::string_view> below{page.name};
+    for (const Control& c : window.controls) {
+        if (std::find(below.begin(), below.end(), c.parent) == below.end() ||
+            controls.widget(c.name) != nullptr)
+            continue;
+        AddControl(top, window, c, controls);
+        below.push_back(c.name);
+    }
+    FollowParentColours(controls);
+}
+
 void BuildPageContents(QWidget& top, const Window& window, Controls& controls) {
     for (const Control& c : window.controls)
         if (controls.widget(c.name) == nullptr)
             AddControl(top, window, c, controls);
-    FollowParentColours(controls, window);
+    FollowParentColours(controls);
     SetTabOrder(controls, window);
 }
 

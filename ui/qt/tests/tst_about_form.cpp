@@ -3,6 +3,9 @@
 #include "about/About.h"
 #include "exam/Clock.h"
 #include "exam/Credentials.h"
+#include "forms/MainForm.h"
+#include "forms/qt/Build.h"
+#include "forms/qt/Widgets.h"
 #include "ui/VIDERURunit.h"
 #include "workstation/NullWorkstation.h"
 
@@ -98,6 +101,23 @@ struct NotShownYet {
     TAboutBox box{[] {}, &form};
 
     NotShownYet() { form.systemMenu().setAboutBox(&box); }
+
+    // How many widgets of the main window (not of the about window) have that design name.
+    [[nodiscard]] qsizetype Count(const QString& name) const {
+        const QList<QWidget*> named = form.findChildren<QWidget*>(name);
+        return std::count_if(named.begin(), named.end(),
+                             [this](const QWidget* w) { return w->window() == &form; });
+    }
+    [[nodiscard]] qsizetype Count(std::string_view name) const { return Count(forms::qt::Q(name)); }
+    // Every control of the layout and every statement row's label and box made, each once.
+    void VerifyEveryControlOnce() const {
+        for (const forms::Control& c : forms::MainForm().controls)
+            QVERIFY2(Count(c.name) == 1, c.name.data());
+        for (int row = 1; row <= exam::RowCount; ++row)
+            for (const QString& name :
+                 {u"StatementLabel%1"_s.arg(row), u"StatementBox%1"_s.arg(row)})
+                QVERIFY2(Count(name) == 1, qPrintable(name));
+    }
 };
 
 } // namespace
@@ -106,6 +126,8 @@ class TestAboutOnForm : public QObject {
     Q_OBJECT
 private slots:
     void boxControlsAfterTheFirstFrame();
+    void pagesAfterTheFirstFrame();
+    void pagesMadeWhenNeededBeforeTheFirstFrame();
     void boxShownBeforeTheFirstFrame();
     void signInHiddenUntilOk();
     void firstOkAsksForSubjectDetails();
@@ -133,6 +155,46 @@ void TestAboutOnForm::boxControlsAfterTheFirstFrame() {
                      QString::fromUtf8(c.name.data(), static_cast<qsizetype>(c.name.size()))),
                  c.name.data());
     QVERIFY(!box.isVisible());
+}
+
+// The main window's first frame shows its pages' panels and nothing on them. The pages'
+// controls are made right after it, each once, with the creation steps that waited for them:
+// the page colour, the statement rows and the sample pictures.
+void TestAboutOnForm::pagesAfterTheFirstFrame() {
+    NotShownYet program;
+    ui::TForm1& form = program.form;
+    for (const forms::Control& c : forms::MainForm().controls)
+        QVERIFY2(program.Count(c.name) == (c.parent == forms::MainForm().name ? 1 : 0),
+                 c.name.data());
+    form.showMaximized();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTRY_VERIFY(program.Count(u"EditUser"_s) == 1);
+    program.VerifyEveryControlOnce();
+
+    const QColor page = forms::qt::ToQColor(forms::PageColour);
+    for (const char* name : {"paStatments", "paImage"})
+        QCOMPARE(
+            form.findChild<QWidget*>(QString::fromLatin1(name))->palette().color(QPalette::Window),
+            page);
+    const QImage checked = forms::qt::LoadTransparentBitmap(forms::CheckedPicture).toImage();
+    const auto* image1 = form.findChild<forms::qt::CheckBoxImage*>(u"Image1"_s);
+    QVERIFY(image1 != nullptr && image1->picture().toImage() == checked);
+}
+
+// An operation that needs a page before the first frame makes the pages there; the first frame
+// then makes none again.
+void TestAboutOnForm::pagesMadeWhenNeededBeforeTheFirstFrame() {
+    NotShownYet program;
+    ui::TForm1& form = program.form;
+    form.examination().AboutOk();
+    auto* user = form.findChild<QLineEdit*>(u"EditUser"_s);
+    QVERIFY(user != nullptr && user->isVisibleTo(&form));
+    form.showMaximized();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTest::qWait(100);
+    program.VerifyEveryControlOnce();
+    QCOMPARE(form.findChild<QLineEdit*>(u"EditUser"_s), user);
+    QVERIFY(user->isVisible());
 }
 
 // Opened before the main window has painted anything, the box has its controls and its focus.

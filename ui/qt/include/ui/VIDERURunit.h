@@ -1,6 +1,6 @@
 // TForm1, the program's one window: the sign-in, instruction and topic pages stacked in it,
-// every control on them under its design name, the 20 statement rows, and the screen
-// operations the examination calls. It turns Qt events into calls of the engine it owns and
+// each page with its controls under their design names, and the screen operations the
+// examination calls. It turns Qt events into calls of the engine it owns and
 // keeps no examination state of its own: the Stage, the step and the record are the engine's.
 #pragma once
 
@@ -8,41 +8,25 @@
 #include "exam/Examination.h"
 #include "forms/qt/Build.h"
 
-#include <QFont>
-#include <QPalette>
 #include <QSet>
-#include <QTextOption>
 #include <QWidget>
 
 #include <array>
 #include <memory>
-#include <optional>
-
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
 
 namespace forms::qt {
-class BitBtn;
 class CheckBoxImage;
-class GroupBox;
 class Panel;
-class PromptEdit;
-class StatusBar;
 } // namespace forms::qt
 
 namespace ui {
 
-using forms::qt::BitBtn;
 using forms::qt::CheckBoxImage;
-using forms::qt::GroupBox;
 using forms::qt::Panel;
-using forms::qt::PromptEdit;
-using forms::qt::StatusBar;
 
-class RowLabel;
-class RowTexts;
+struct SignInPage;
+class InstructionPage;
+class TopicPage;
 
 class TForm1 final : public QWidget, public exam::Screens {
     Q_OBJECT
@@ -50,7 +34,8 @@ class TForm1 final : public QWidget, public exam::Screens {
     Q_PROPERTY(int Tag READ Tag)
 
 public:
-    // Builds every control and then runs the creation handler FormCreate.
+    // Makes the window with its pages' panels and runs the creation handler FormCreate; the
+    // pages' controls are made right after the first frame (BuildPages).
     TForm1(exam::Workstation& workstation, const exam::Clock& clock,
            const exam::Credentials& credentials, QWidget* parent = nullptr);
     ~TForm1() override;
@@ -101,65 +86,38 @@ public:
     void FormKeyUp(int virtualKey);
 
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // Makes the controls on the pages (see the constructor) and runs the creation steps that
-    // waited for them; idempotent. Anything that needs one of them calls it first.
-    void BuildContents();
+    // Makes the three pages, each once, and runs the creation steps that waited for them;
+    // idempotent. The first frame shows the sign-in page's panel, empty: the controls, whose
+    // texts need the fonts loaded, are made once it is painted, or earlier by whatever needs
+    // one of them first. They are all made at once, because readers from outside (assistive
+    // technology, the tests) look for every control by its design name from the start.
+    void BuildPages();
+    SignInPage& SignIn();
+    InstructionPage& Instruction();
+    TopicPage& Topic();
     void ConnectHandlers();
-    void ShowMemoLines(const QStringList& lines);
-    void RestoreInstructionPage();
-    void PrepareRowTexts();
     bool PreviewKeyRelease(QObject* receiver, QKeyEvent& event);
     [[nodiscard]] bool OwnsWidget(const QObject* object) const;
 
-    // Every control of the window's layout, by design name.
+    // Every control of the window's layout made so far, with its layout record.
     forms::qt::Controls controls_;
-    bool contentsBuilt_ = false;
-    bool contentsQueued_ = false;
-    // Creation steps asked for before the pages' controls were made.
-    bool pagesColoured_ = false;
-    bool rowsBuilt_ = false;
-    bool examplePicturesLoaded_ = false;
-
+    // The pages' panels, made with the window.
     Panel* paStatments_ = nullptr;
     Panel* PaPassword_ = nullptr;
     Panel* paInstruction_ = nullptr;
-
-    QGroupBox* GroupBoxUser_ = nullptr;
-    QLineEdit* EditUser_ = nullptr;
-    QGroupBox* GroupBoxPasswrd_ = nullptr;
-    QLineEdit* EditPassword_ = nullptr;
-    BitBtn* BtnEnter_ = nullptr;
-    BitBtn* BtnExit_ = nullptr;
-
-    QGroupBox* gbInstr_ = nullptr;
-    QPlainTextEdit* mInstruction_ = nullptr;
-    // What the thank-you page changed of the memo, kept until an instruction page comes back.
-    struct MemoLook {
-        QFont font;
-        QPalette palette;
-        QTextOption textOption;
-    };
-    std::optional<MemoLook> memoBeforeFinish_;
-    BitBtn* bbTest_ = nullptr;
-    QGroupBox* gbExample_ = nullptr;
-    Panel* paImage_ = nullptr;
-    std::array<CheckBoxImage*, 5> exampleImages_{};
-    BitBtn* bbEnterExample_ = nullptr;
-
-    PromptEdit* ceTopInstr_ = nullptr;
-    GroupBox* gbStatments_ = nullptr;
-    BitBtn* bbContinue_ = nullptr;
-    StatusBar* sbShotInstr_ = nullptr;
-    std::array<RowLabel*, exam::RowCount> statementLabels_{};
-    std::array<CheckBoxImage*, exam::RowCount> statementBoxes_{};
-    // The statements' lines and glyphs, shaped once each; the topics laid out ahead so far.
-    std::unique_ptr<RowTexts> rowTexts_;
-    int preparedTopics_ = 0;
+    std::unique_ptr<SignInPage> signIn_;
+    std::unique_ptr<InstructionPage> instruction_;
+    std::unique_ptr<TopicPage> topic_;
+    // Creation steps asked for before the pages were made.
+    bool pagesColoured_ = false;
+    bool rowsBuilt_ = false;
+    bool examplePicturesLoaded_ = false;
 
     // Set while a previewed key is handed on to its control, so that the copy is not previewed.
     bool forwardingKey_ = false;

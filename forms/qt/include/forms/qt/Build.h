@@ -12,22 +12,32 @@
 #include <QWidget>
 
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace forms::qt {
 
-// The widgets of a built window, by design name.
+// The widgets of a built window, each with the layout's record of it, in the order they were
+// made.
 class Controls {
 public:
-    [[nodiscard]] QWidget* widget(std::string_view name) const;
-    template <class T> [[nodiscard]] T* get(std::string_view name) const {
-        return qobject_cast<T*>(widget(name));
+    struct Made {
+        const Control* control;
+        QWidget* widget;
+    };
+
+    // The widget made for that record of the layout, or null.
+    [[nodiscard]] QWidget* widget(const Control& control) const;
+    // The control of that id (forms::MainControl, forms::AboutControl) as a T, or null.
+    template <class T, ControlId Id> [[nodiscard]] T* get(Id id) const {
+        return qobject_cast<T*>(widget(Get(id)));
     }
-    void add(std::string_view name, QWidget* widget) { widgets_.emplace_back(name, widget); }
+    // By design name: for the layout's own references, its parents and its tab order.
+    [[nodiscard]] QWidget* widget(std::string_view name) const;
+    void add(const Control& control, QWidget* widget) { widgets_.push_back({&control, widget}); }
+    [[nodiscard]] const std::vector<Made>& made() const { return widgets_; }
 
 private:
-    std::vector<std::pair<std::string_view, QWidget*>> widgets_;
+    std::vector<Made> widgets_;
 };
 
 // Turns `top` into the window and builds its controls on it.
@@ -42,6 +52,15 @@ void BuildPageContents(QWidget& top, const Window& window, Controls& controls);
 // The window alone, for one that is not shown at start: BuildPageContents makes all its
 // controls later.
 Controls BuildWindowOnly(QWidget& top, const Window& window);
+// One page's part of BuildPageContents: every control below `page` (at any depth) that is not
+// made yet, in the layout's order. The window's tab order is SetTabOrder's, once every page is
+// there.
+void BuildControlsOf(QWidget& top, const Window& window, const Control& page, Controls& controls);
+// Links the made controls in the layout's tab order.
+void SetTabOrder(const Controls& controls, const Window& window);
+
+// Places the made controls that follow their parent's size (the layout's Align) by it.
+void PlaceAligned(const Controls& controls);
 
 // The face as the layout names it (the stand-ins are registered by RegisterFontSubstitutes) at
 // its pixel height. Monospaced faces get whole-pixel advances, as the Windows renderer lays
@@ -63,7 +82,7 @@ void SetBackground(QWidget& widget, const QColor& colour);
 
 // The fields that take their parent's colour (a line edit's base does not follow its parent's
 // palette by itself) get it again, after a parent's colour has changed.
-void FollowParentColours(const Controls& controls, const Window& window);
+void FollowParentColours(const Controls& controls);
 
 // Registers the stand-ins for the Windows fonts the layouts name (Liberation Sans for
 // MS Sans Serif and Arial, Liberation Serif for Times New Roman, Liberation Mono for
