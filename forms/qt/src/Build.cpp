@@ -329,7 +329,7 @@ void AddControl(QWidget& top, const Window& window, const Control& c, Controls& 
 void SetTabOrder(const Controls& controls, const Window& window) {
     const std::vector<const Control*> chain = TabChain(window);
     for (std::size_t i = 1; i < chain.size(); ++i)
-        QWidget::setTabOrder(controls.widget(chain[i - 1]->name), controls.widget(chain[i]->name));
+        QWidget::setTabOrder(controls.widget(*chain[i - 1]), controls.widget(*chain[i]));
 }
 
 Controls Build(QWidget& top, const Window& window) {

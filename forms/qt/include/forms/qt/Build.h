@@ -31,7 +31,7 @@ public:
     template <class T, ControlId Id> [[nodiscard]] T* get(Id id) const {
         return qobject_cast<T*>(widget(Get(id)));
     }
-    // By design name: for the layout's own references, its parents and its tab order.
+    // By design name: for the layout's own references to parents.
     [[nodiscard]] QWidget* widget(std::string_view name) const;
     void add(const Control& control, QWidget* widget) { widgets_.push_back({&control, widget}); }
     [[nodiscard]] const std::vector<Made>& made() const { return widgets_; }
