@@ -359,6 +359,7 @@ HWND ControlSet::Create(Entry& e) {
         widget->set = this;
         widget->kind = c.kind;
         widget->name = e.name;
+        widget->index = static_cast<std::size_t>(e.id - FirstCommandId);
     }
     const std::wstring className(ClassOf(c.kind));
     e.handle = ::CreateWindowExW(
@@ -412,6 +413,7 @@ void ControlSet::CreateGraphic(Entry& e, HWND parent, const forms::Rect& r) {
     g.set = this;
     g.kind = c.kind;
     g.name = e.name;
+    g.index = static_cast<std::size_t>(e.id - FirstCommandId);
     g.parent = parent;
     g.id = e.id;
     g.rect = {r.left, r.top, r.left + r.width, r.top + r.height};
@@ -547,8 +549,8 @@ Graphic* ControlSet::ItemAt(std::size_t index) const {
 void ControlSet::Place(Graphic* graphic, const forms::Rect& design) {
     if (graphic == nullptr)
         return;
-    Entry* e = Find(graphic->name);
-    if (e == nullptr)
+    Entry* e = graphic->index < entries_.size() ? &entries_[graphic->index] : nullptr;
+    if (e == nullptr || e->graphic.get() != graphic)
         return;
     e->control.rect = design;
     const forms::Rect r = win32::Scaled(design, dpi_);
@@ -602,8 +604,12 @@ const forms::Control* ControlSet::Description(HWND control) const {
     return e == nullptr ? nullptr : &e->control;
 }
 
-const forms::Control* ControlSet::Description(std::string_view name) const {
-    const Entry* e = Find(name);
+const ControlSet::Entry* ControlSet::EntryOf(const Widget& widget) const {
+    return widget.set == this && widget.index < entries_.size() ? &entries_[widget.index] : nullptr;
+}
+
+const forms::Control* ControlSet::Description(const Widget& widget) const {
+    const Entry* e = EntryOf(widget);
     return e == nullptr ? nullptr : &e->control;
 }
 
@@ -626,20 +632,14 @@ forms::Font ControlSet::ResolveFont(const Entry& e) const {
     return window_.font;
 }
 
-unsigned long ControlSet::ColourOf(std::string_view name) const {
-    const Entry* e = Find(name);
+unsigned long ControlSet::ColourOf(const Widget& widget) const {
+    const Entry* e = EntryOf(widget);
     return e == nullptr ? ColourRef(window_.colour) : Resolve(*e, false);
 }
 
-unsigned long ControlSet::TextColourOf(std::string_view name) const {
-    const Entry* e = Find(name);
+unsigned long ControlSet::TextColourOf(const Widget& widget) const {
+    const Entry* e = EntryOf(widget);
     return e == nullptr ? ColourRef(window_.textColour) : Resolve(*e, true);
-}
-
-HFONT ControlSet::FontOf(std::string_view name) const {
-    const Entry* e = Find(name);
-    return e == nullptr ? FontFor(window_.font, forms::Kind::Panel)
-                        : FontFor(ResolveFont(*e), e->control.kind);
 }
 
 HFONT ControlSet::FontFor(const forms::Font& font, forms::Kind kind) const {
@@ -652,8 +652,8 @@ HFONT ControlSet::FontFor(const forms::Font& font, forms::Kind kind) const {
     return it->second.get();
 }
 
-LineMetrics ControlSet::DesignLineOf(std::string_view name) const {
-    const Entry* e = Find(name);
+LineMetrics ControlSet::DesignLineOf(const Widget& widget) const {
+    const Entry* e = EntryOf(widget);
     const forms::Font font = e == nullptr ? window_.font : ResolveFont(*e);
     Owned::FontKey key{Wide(font.face), font.pixels, font.bold, DEFAULT_CHARSET};
     auto it = owned_->designLines.find(key);

@@ -51,8 +51,8 @@ std::wstring TextOf(HWND window) {
 }
 
 void PaintPanel(const Widget& w, HDC dc, RECT r, const std::wstring& caption) {
-    Fill(dc, r, w.set->ColourOf(w.name));
-    const forms::Control* c = w.set->Description(w.name);
+    Fill(dc, r, w.set->ColourOf(w));
+    const forms::Control* c = w.set->Description(w);
     const COLORREF light = ::GetSysColor(COLOR_BTNHIGHLIGHT);
     const COLORREF shadow = ::GetSysColor(COLOR_BTNSHADOW);
     RECT inner = r;
@@ -68,7 +68,7 @@ void PaintPanel(const Widget& w, HDC dc, RECT r, const std::wstring& caption) {
     if (!caption.empty()) {
         const SelectedObject font(dc, w.font);
         ::SetBkMode(dc, TRANSPARENT);
-        ::SetTextColor(dc, w.set->TextColourOf(w.name));
+        ::SetTextColor(dc, w.set->TextColourOf(w));
         ::DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &r,
                     DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     }
@@ -77,7 +77,7 @@ void PaintPanel(const Widget& w, HDC dc, RECT r, const std::wstring& caption) {
 // The classic group box: an etched frame from half the caption's height down, the caption at
 // eight pixels from the left on the box's own colour.
 void PaintGroupBox(const Widget& w, HDC dc, RECT r, const std::wstring& caption) {
-    const COLORREF colour = w.set->ColourOf(w.name);
+    const COLORREF colour = w.set->ColourOf(w);
     Fill(dc, r, colour);
     const SelectedObject font(dc, w.font);
     TEXTMETRICW metrics{};
@@ -99,7 +99,7 @@ void PaintGroupBox(const Widget& w, HDC dc, RECT r, const std::wstring& caption)
         Fill(dc, gap, colour);
         ::SetBkMode(dc, OPAQUE);
         ::SetBkColor(dc, colour);
-        ::SetTextColor(dc, w.set->TextColourOf(w.name));
+        ::SetTextColor(dc, w.set->TextColourOf(w));
         // Not clipped to the measured box: a caption of Latin and Cyrillic letters is drawn in
         // runs, which can come out a pixel or two wider than it measures, and its last
         // character would be cut.
@@ -109,15 +109,15 @@ void PaintGroupBox(const Widget& w, HDC dc, RECT r, const std::wstring& caption)
 }
 
 void PaintLabel(const Widget& w, HDC dc, RECT r, const std::wstring& text) {
-    Fill(dc, r, w.set->ColourOf(w.name));
-    const forms::Control* c = w.set->Description(w.name);
+    Fill(dc, r, w.set->ColourOf(w));
+    const forms::Control* c = w.set->Description(w);
     const SelectedObject font(dc, w.font);
     ::SetBkMode(dc, TRANSPARENT);
     if (!w.lines.empty()) {
         // Broken by the caller, drawn as broken: each baseline where the design's size puts
         // it, scaled, so that the lines keep their places in a row reckoned at that size.
-        const LineMetrics design = w.set->DesignLineOf(w.name);
-        ::SetTextColor(dc, w.set->TextColourOf(w.name));
+        const LineMetrics design = w.set->DesignLineOf(w);
+        ::SetTextColor(dc, w.set->TextColourOf(w));
         const UINT alignment = ::SetTextAlign(dc, TA_LEFT | TA_BASELINE | TA_NOUPDATECP);
         int baseline = design.ascent;
         for (const std::wstring& line : w.lines) {
@@ -138,14 +138,14 @@ void PaintLabel(const Widget& w, HDC dc, RECT r, const std::wstring& text) {
         ::SetTextColor(dc, ColourRef(forms::TitleShadowColour));
         ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &shadow, flags);
     }
-    ::SetTextColor(dc, w.set->TextColourOf(w.name));
+    ::SetTextColor(dc, w.set->TextColourOf(w));
     ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, flags);
 }
 
 // The bitmap stretched to the control, its bottom-left colour left out, each of its pixels a
 // block of whole screen pixels (no blending), so that it stays crisp at every size.
 void PaintCheckBoxPicture(const Widget& w, HDC dc, RECT r) {
-    Fill(dc, r, w.set->ColourOf(w.name));
+    Fill(dc, r, w.set->ColourOf(w));
     if (w.picture == nullptr)
         return;
     BITMAP info{};
@@ -160,7 +160,7 @@ void PaintCheckBoxPicture(const Widget& w, HDC dc, RECT r) {
 }
 
 void PaintPicture(const Widget& w, HDC dc, RECT r) {
-    Fill(dc, r, w.set->ColourOf(w.name));
+    Fill(dc, r, w.set->ColourOf(w));
     if (w.icon != nullptr)
         ::DrawIconEx(dc, r.left, r.top, w.icon.get(), w.set->Scaled(32), w.set->Scaled(32), 0,
                      nullptr, DI_NORMAL);
@@ -168,7 +168,7 @@ void PaintPicture(const Widget& w, HDC dc, RECT r) {
 
 // A rule along the top edge: the shadow line, and the light one below it.
 void PaintRule(const Widget& w, HDC dc, RECT r) {
-    Fill(dc, r, w.set->ColourOf(w.name));
+    Fill(dc, r, w.set->ColourOf(w));
     Fill(dc, {r.left, r.top, r.right, r.top + 1}, ::GetSysColor(COLOR_BTNSHADOW));
     Fill(dc, {r.left, r.top + 1, r.right, r.top + 2}, ::GetSysColor(COLOR_BTNHIGHLIGHT));
 }

@@ -5,6 +5,7 @@
 #include "Gdi.h"
 #include "win32/Controls.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@ struct Widget {
     ControlSet* set = nullptr;
     forms::Kind kind = forms::Kind::Label;
     std::string name;
+    std::size_t index = 0; // its place in the set, its window's typed id
     HWND window = nullptr; // null for a graphic control
     HFONT font = nullptr;  // owned by the set
     // CheckBoxPicture

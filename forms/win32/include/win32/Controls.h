@@ -95,6 +95,8 @@ inline constexpr wchar_t RuleClass[] = L"ViderurRule";
 // WM_GETOBJECT with an IAccessible whose children they are. A change of a graphic control's text,
 // place, visibility or picture invalidates its old and new rectangle in its parent, nothing else.
 struct Graphic;
+// What the kit keeps of a control of its own kinds (panels, group boxes and graphic controls).
+struct Widget;
 
 [[nodiscard]] bool IsGraphic(forms::Kind kind);
 
@@ -256,14 +258,14 @@ public:
     void Place(Graphic* graphic, const forms::Rect& design);
     // The control's record as built, or null for a window that is not one of the set's.
     [[nodiscard]] const forms::Control* Description(HWND control) const;
-    [[nodiscard]] const forms::Control* Description(std::string_view name) const;
+    // The same for a control of the kit's own kinds, by its place in the set.
+    [[nodiscard]] const forms::Control* Description(const Widget& widget) const;
 
     // The colours and the font as they stand now, the parent's where the control takes it.
-    [[nodiscard]] unsigned long ColourOf(std::string_view name) const;
-    [[nodiscard]] unsigned long TextColourOf(std::string_view name) const;
-    [[nodiscard]] HFONT FontOf(std::string_view name) const;
+    [[nodiscard]] unsigned long ColourOf(const Widget& widget) const;
+    [[nodiscard]] unsigned long TextColourOf(const Widget& widget) const;
     // A line of the control's font at the design's size.
-    [[nodiscard]] LineMetrics DesignLineOf(std::string_view name) const;
+    [[nodiscard]] LineMetrics DesignLineOf(const Widget& widget) const;
 
     // Aligned controls follow their parent's size: call when the host's client area changes.
     void Layout();
@@ -300,6 +302,7 @@ private:
     Entry* Find(std::string_view name);
     [[nodiscard]] const Entry* Find(std::string_view name) const;
     [[nodiscard]] const Entry* Find(HWND window) const;
+    [[nodiscard]] const Entry* EntryOf(const Widget& widget) const;
     HWND Create(Entry& entry);
     void CreateGraphic(Entry& entry, HWND parent, const forms::Rect& r);
     void SizeToText(Entry& entry) const;
