@@ -13,11 +13,14 @@
 #     metric-compatible Liberation fonts: MS Sans Serif and Arial by Liberation Sans, Times New
 #     Roman by Liberation Serif, Courier New by Liberation Mono;
 #   - Wine's Marlett (fonts-wine) in the prefix's fonts folder: Wine draws the title-bar buttons
-#     with it, and does not find it where Debian installs it.
+#     with it, and does not find it where Debian installs it;
+#   - no visual theme: the program asks for the classic controls, and turns the theme off for its
+#     memo's scroll bar, which Windows honours; Wine's own theme draws every window's scroll bars
+#     whatever the window asks, so it is switched off, as on a Windows with the classic theme.
 set -euo pipefail
 [ $# -eq 1 ] || { echo "usage: wine-prefix.sh PREFIX" >&2; exit 2; }
 prefix=$(realpath -m "$1")
-settings="viderur prefix 2: desktop shell 1024x768; mscoree, mshtml, winedbg off; Liberation fonts; Marlett"
+settings="viderur prefix 3: desktop shell 1024x768; mscoree, mshtml, winedbg off; Liberation fonts; Marlett; no theme"
 stamp="$prefix/viderur-prefix.txt"
 
 mkdir -p "$(dirname "$prefix")"
@@ -46,6 +49,7 @@ for face in "MS Sans Serif=Liberation Sans" "Arial=Liberation Sans" \
     "Times New Roman=Liberation Serif" "Courier New=Liberation Mono"; do
     reg 'HKCU\Software\Wine\Fonts\Replacements' /v "${face%%=*}" /d "${face#*=}"
 done
+reg 'HKCU\Software\Microsoft\Windows\CurrentVersion\ThemeManager' /v ThemeActive /d 0
 timeout 60 wineserver -w
 cp /usr/share/wine/fonts/marlett.ttf "$prefix/drive_c/windows/Fonts/"
 printf '%s\n' "$settings" >"$stamp"

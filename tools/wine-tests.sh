@@ -35,6 +35,9 @@ if [ "${1:-}" = "--on-desktop" ]; then
         timeout 60 wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "${face%%=*}" \
             /d "${face#*=}" /f >/dev/null
     done
+    # No visual theme, as in the whole-program runs' prefix (tools/wine-prefix.sh says why).
+    timeout 60 wine reg add 'HKCU\Software\Microsoft\Windows\CurrentVersion\ThemeManager' \
+        /v ThemeActive /d 0 /f >/dev/null
     # Wine draws the title-bar buttons with its Marlett (fonts-wine), found only in the prefix.
     cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
     timeout 60 wineserver -w

@@ -5,6 +5,7 @@
 #include "about/About.h"
 #include "credentials/OperatorCredentials.h"
 #include "exam/Clock.h"
+#include "forms/qt/Build.h"
 #include "ui/Accessibility.h"
 #include "ui/Rules.h"
 #include "ui/ScreenFit.h"
@@ -169,6 +170,7 @@ int main(int argc, char** argv) {
     // Lets the desktop match the window to the program's menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("viderur"));
     ui::RegisterFontSubstitutes();
+    forms::qt::UseClassicStyle();
     ui::InstallAccessibility();
     // Every window is drawn at the density at which the main window fits its screen.
     const bool takesDesktopOver = workstation::TakesDesktopOver();

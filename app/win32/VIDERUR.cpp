@@ -68,16 +68,16 @@ constexpr int EndOfSessionStatus = 3;
 
 // In the session nothing else is on the screen, so a minimised window would leave the examined
 // person an empty desktop: the window menu's Minimize does nothing there, and a window minimised
-// otherwise is brought back at once.
-LRESULT CALLBACK StayOnScreen(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                              DWORD_PTR) {
-    if (message == WM_NCDESTROY)
-        ::RemoveWindowSubclass(window, &StayOnScreen, id);
+// otherwise is brought back at once. Put in front of the window's own procedure (the subclass
+// helpers of the common controls come with their version 6 only, which the program does not use).
+WNDPROC windowProcedure = nullptr;
+
+LRESULT CALLBACK StayOnScreen(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_MINIMIZE)
         return 0;
     if (message == WM_SIZE && wParam == SIZE_MINIMIZED)
         ::PostMessageW(window, WM_SYSCOMMAND, SC_RESTORE, 0);
-    return ::DefSubclassProc(window, message, wParam, lParam);
+    return ::CallWindowProcW(windowProcedure, window, message, wParam, lParam);
 }
 
 } // namespace
@@ -131,7 +131,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     form.SetAboutBox(&aboutBox);
 
     if (inSession)
-        ::SetWindowSubclass(form.handle(), &StayOnScreen, 0, 0);
+        windowProcedure = reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(
+            form.handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&StayOnScreen)));
     ::ShowWindow(form.handle(), SW_SHOWMAXIMIZED);
     ::UpdateWindow(form.handle());
     TellCredentialsProblem(operatorCredentials, form.handle());

@@ -19,6 +19,7 @@
 #include "exam/Clock.h"
 #include "exam/Credentials.h"
 #include "forms/MainForm.h"
+#include "forms/qt/Build.h"
 #include "forms/qt/Widgets.h"
 #include "ui/Rules.h"
 #include "ui/VIDERURunit.h"
@@ -73,6 +74,7 @@ private:
 int FirstFrameChild(int argc, char** argv, Clock::time_point mainEntered) {
     QApplication app(argc, argv);
     ui::RegisterFontSubstitutes();
+    forms::qt::UseClassicStyle();
     workstation::NullWorkstation desk;
     const exam::SystemClock clock;
     const exam::EmptyCredentials credentials;
@@ -322,6 +324,7 @@ int main(int argc, char** argv) {
     const int examinations = Option(argc, argv, "--examinations", 5);
     QApplication app(argc, argv);
     ui::RegisterFontSubstitutes();
+    forms::qt::UseClassicStyle();
     std::printf("platform: %s\n", qPrintable(QGuiApplication::platformName()));
     StartToFirstFrame(argv[0], starts);
     ShowTopicAndRepaint(repeats);

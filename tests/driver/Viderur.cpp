@@ -4,6 +4,7 @@
 #include "forms/StatementRows.h"
 #include "forms/qt/Build.h"
 
+#include <algorithm>
 #include <array>
 
 #include <cstdio>
@@ -240,16 +241,55 @@ int Viderur::WhiteIn(const QRect& area) {
     return CountPixels(desk.Grab(area), QRect(0, 0, area.width(), area.height()), IsWhite);
 }
 
-bool Viderur::FocusFrameOn(const QRect& field) {
-    // The frame of the field with the focus is drawn in the style's highlight, a blue.
-    const auto framed = [](Rgb c) { return c.b > c.r + 60; };
-    return CountPixels(desk.Grab(field), QRect(0, 0, field.width(), field.height()), framed) >
-           field.width();
+bool Viderur::CaretIn(const QRect& field) {
+    const QImage img = desk.Grab(field.adjusted(3, 3, -3, -3));
+    int dark = 0, left = img.width(), right = -1;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb p = img.pixel(x, y);
+            if (qRed(p) + qGreen(p) + qBlue(p) < 240) {
+                ++dark;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    return dark >= 8 && right - left <= 1;
 }
 
 bool Viderur::ClickField(const QRect& field) {
     desk.Click(field.center().x(), field.center().y());
-    return WaitFor([&] { return FocusFrameOn(field); }, 3000);
+    return WaitFor([&] { return CaretIn(field); }, 3000);
+}
+
+std::string Viderur::SunkenEdgeFault(const QRect& field) {
+    const int x = field.center().x();
+    const QImage column = desk.Grab(QRect(x, field.top() - 3, 1, field.height() + 6));
+    const auto grey = [&](int y) { return qRed(column.pixel(0, y)); };
+    const int last = column.height() - 1;
+    const int background = grey(0);
+    const auto list = [&](int from, int to) {
+        std::string s;
+        for (int y = from; y <= to; ++y)
+            s += (s.empty() ? "" : " ") + std::to_string(grey(y));
+        return s;
+    };
+    // From outside in: rows of the background, then the edge.
+    int top = 0;
+    while (top < last && grey(top) == background)
+        ++top;
+    if (top + 2 > last)
+        return "no edge: the background all down the column";
+    const int outer = grey(top), inner = grey(top + 1), inside = grey(top + 2);
+    if (!(outer < background - 40 && inner < outer - 20 && inside >= 250))
+        return "top edge " + list(0, top + 2) +
+               " (wanted the background, a shadow, a darker row, the white inside)";
+    int bottom = last;
+    while (bottom > 0 && grey(bottom) == background)
+        --bottom;
+    if (!(bottom >= 2 && grey(bottom) >= 250 && grey(bottom - 1) < 250 && grey(bottom - 2) >= 250))
+        return "bottom edge " + list(std::max(bottom - 2, 0), last) +
+               " (wanted the white inside, a light row, the white highlight, the background)";
+    return {};
 }
 
 int Viderur::GreenIn(const QRect& area) {

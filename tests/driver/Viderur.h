@@ -106,12 +106,17 @@ public:
     QRect CodeField() { return Area(303 + 16, 208 + 28, 305, 28); }
     QRect NameField() { return Area(303 + 16, 296 + 28, 305, 28); }
     int WhiteIn(const QRect& screenArea);
-    // Clicks into an edit and waits for the style's focus frame around it: a window manager
-    // that holds the click in its own grab for a moment would otherwise let the keys typed next
-    // reach the field that had the focus before.
+    // Clicks into an empty edit and waits for its caret: a window manager that holds the click
+    // in its own grab for a moment would otherwise let the keys typed next reach the field that
+    // had the focus before.
     bool ClickField(const QRect& field);
-    // Whether an edit shows the frame the style draws around the field with the focus.
-    bool FocusFrameOn(const QRect& field);
+    // Whether an empty edit shows its caret, the one mark of the focus in the classic look: a
+    // thin upright dark line and no other ink inside its frame. It blinks; callers wait for it.
+    bool CaretIn(const QRect& field);
+    // What is wrong with the classic sunken edge of an edit or memo (its outer rectangle),
+    // read down its middle from outside: above the white inside, a shadow row over a darker
+    // one; below it, a white highlight row one row off the inside. Empty when it is right.
+    std::string SunkenEdgeFault(const QRect& field);
 
     // The topic page.
     QRect Box(const RowBox& row) { return Area(6, 32 + row.top, 26, 22); }

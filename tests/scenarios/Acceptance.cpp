@@ -80,6 +80,7 @@ int Acceptance(Desktop& desk, Report& r, const RunArgs& args) {
     r.Check(WaitFor([&] { return desk.ActiveLayout() == "ru"; }, 2000),
             "the keyboard group is ru for the subject details (it is " + desk.ActiveLayout() + ")");
     v.Shot("subject-details");
+    CheckSunkenEdges(v, {{"the code field", v.CodeField()}, {"the name field", v.NameField()}});
     const int emptyCode = v.WhiteIn(v.CodeField());
     const std::u32string missing1 = desk.Type(U"4711");
     r.Check(WaitFor([&] { return v.WhiteIn(v.CodeField()) < emptyCode - 20; }, 2000),
@@ -106,6 +107,7 @@ int Acceptance(Desktop& desk, Report& r, const RunArgs& args) {
             "the pointer is at (0, 0) right after the subject details");
     r.Check(WaitFor([&] { return v.WhiteIn(v.Memo()) > 990 * 345 / 3; }, 5000),
             "the first instruction page shows its text");
+    CheckSunkenEdges(v, {{"the memo", v.Memo()}});
     r.Check(desk.ActiveLayout() == "ru", "the keyboard group stays ru");
     r.Check(v.desk.Pixel(v.SampleSpot().x(), v.SampleSpot().y()) == PageColour,
             "the sample area has the page colour (it is " +

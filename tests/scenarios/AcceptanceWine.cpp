@@ -476,6 +476,7 @@ int AcceptanceWine(Desktop& desk, Report& r, const RunArgs& args) {
     r.Check(desk.LockGroup(1) && desk.ActiveLayout() == "ru",
             "the driver switches the X keyboard to the ru group, as Windows would");
     v.Shot("subject-details");
+    CheckSunkenEdges(v, {{"the code field", v.CodeField()}, {"the name field", v.NameField()}});
     const int emptyCode = v.WhiteIn(v.CodeField());
     const std::u32string missing1 = desk.Type(U32(SubjectCode));
     r.Check(WaitFor([&] { return v.WhiteIn(v.CodeField()) < emptyCode - 20; }, 3000),
@@ -502,6 +503,7 @@ int AcceptanceWine(Desktop& desk, Report& r, const RunArgs& args) {
     v.Enter();
     r.Check(WaitFor([&] { return v.WhiteIn(v.Memo()) > 990 * 345 / 3; }, 5000),
             "the first instruction page shows its text");
+    CheckSunkenEdges(v, {{"the memo", v.Memo()}});
     r.Check(WaitFor(
                 [&] {
                     return front.ReadDesktop().cursor == QPoint(0, 0) &&

@@ -24,7 +24,7 @@ bool SignInToInstructions(Viderur& v, const std::u32string& code, const std::u32
     // Tab, not a click: it comes in the same stream as the keys typed after it, so they cannot
     // overtake it while a busy window manager holds the click.
     v.desk.Tap("Tab");
-    WaitFor([&] { return v.FocusFrameOn(v.NameField()); }, 3000);
+    WaitFor([&] { return v.CaretIn(v.NameField()); }, 3000);
     const std::u32string m2 = v.desk.Type(name);
     r.Check(m1.empty() && m2.empty(), "every character typed through the active group");
     SleepMs(50);
@@ -44,6 +44,14 @@ bool AnswerTopic(Viderur& v, int topic, const std::vector<int>& picks, bool save
     if (save)
         v.Shot("topic-" + std::to_string(topic));
     return ok;
+}
+
+void CheckSunkenEdges(Viderur& v, const std::vector<std::pair<std::string, QRect>>& fields) {
+    for (const auto& [name, field] : fields) {
+        const std::string fault = v.SunkenEdgeFault(field);
+        v.report.Check(fault.empty(), name + " has the classic sunken edge" +
+                                          (fault.empty() ? std::string() : ": " + fault));
+    }
 }
 
 } // namespace xdrive

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace xdrive {
@@ -47,6 +48,8 @@ int SingleInstance(Desktop& desk, Report& report, const RunArgs& args);
 // Shared steps: the way from the start to the first instruction page, and answering a topic.
 bool SignInToInstructions(Viderur& v, const std::u32string& code, const std::u32string& name);
 bool AnswerTopic(Viderur& v, int topic, const std::vector<int>& picks, bool save);
+// The classic look, the same in both front ends: each field named has the sunken two-pixel edge.
+void CheckSunkenEdges(Viderur& v, const std::vector<std::pair<std::string, QRect>>& fields);
 
 // What a run looks at besides the screen while the 50 steps are answered; each is called once
 // the screen shows what it names. Slots count from 1, the statement numbered 0 being slot n.

@@ -443,8 +443,10 @@ int Examinations(Desktop& desk, Report& r, Wm& wm, const Paths& paths) {
             "the window is maximised again");
     }
 
-    // Minimised through the program's own window menu, and by another client's request.
-    r.Check(SeenUnmappedAndBack(wm, desk, *w, [&] { ChooseFromWindowMenu(desk, *w, 3); }),
+    // Minimised through the program's own window menu, and by another client's request. As in a
+    // Windows menu, the arrow keys stop on the greyed entries too: from the bottom, the about
+    // entry, Close, the greyed Maximise, then Minimise.
+    r.Check(SeenUnmappedAndBack(wm, desk, *w, [&] { ChooseFromWindowMenu(desk, *w, 4); }),
             "\"Свернуть\" in the window menu: the window goes and comes back at once");
     r.Check(
         SeenUnmappedAndBack(wm, desk, *w, [&] { wm.Send(*w, "WM_CHANGE_STATE", {IconicState}); }),

@@ -160,6 +160,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", (QStringLiteral("offscreen:configfile=") + config).toLocal8Bit());
     QApplication app(argc, argv);
     forms::qt::RegisterFontSubstitutes();
+    forms::qt::UseClassicStyle();
 
     workstation::NullWorkstation desk;
     const exam::SystemClock clock;

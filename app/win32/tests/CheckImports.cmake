@@ -4,7 +4,7 @@
 #   cmake -DOBJDUMP=... -DPROGRAM=viderur.exe -P CheckImports.cmake
 cmake_minimum_required(VERSION 3.25)
 set(shipped
-    kernel32.dll user32.dll gdi32.dll comctl32.dll msimg32.dll winmm.dll advapi32.dll
+    kernel32.dll user32.dll gdi32.dll comctl32.dll uxtheme.dll msimg32.dll winmm.dll advapi32.dll
     shell32.dll ole32.dll oleaut32.dll oleacc.dll msvcrt.dll ws2_32.dll bcrypt.dll)
 
 execute_process(COMMAND "${OBJDUMP}" -p "${PROGRAM}"

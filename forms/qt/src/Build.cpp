@@ -15,6 +15,8 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QStringList>
+#include <QStyle>
+#include <QStyleFactory>
 
 #include <algorithm>
 #include <cstdio>
@@ -24,9 +26,12 @@ namespace forms::qt {
 namespace {
 
 // Shows every character of a masked edit as "*", at once, the way the sign-in's password field
-// does.
+// does. Over a fresh instance of the application's style: a proxy left to itself would take the
+// desktop's default style, and the field would look unlike every other edit.
 class StarPasswordStyle final : public QProxyStyle {
 public:
+    StarPasswordStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* returnData) const override {
         if (hint == SH_LineEdit_PasswordCharacter)
@@ -424,6 +429,12 @@ void ReportMissingFontStandIns() {
                      "viderur: fonts not installed: %s; the window is drawn with the system's "
                      "fallback fonts instead\n",
                      qPrintable(missing.join(QStringLiteral(", "))));
+}
+
+void UseClassicStyle() {
+    // Built into Qt Widgets, so always there; a build without it keeps the default style.
+    if (QStyle* classic = QStyleFactory::create(QStringLiteral("Windows")))
+        QApplication::setStyle(classic);
 }
 
 void RegisterFontSubstitutes() {

@@ -17,6 +17,7 @@
         qputenv("XDG_RUNTIME_DIR", runtimeDir.path().toLocal8Bit());                               \
         QApplication app(argc, argv);                                                              \
         forms::qt::RegisterFontSubstitutes();                                                      \
+        forms::qt::UseClassicStyle();                                                              \
         TestClass test;                                                                            \
         return QTest::qExec(&test, argc, argv);                                                    \
     }

@@ -3,6 +3,7 @@
 #include "win32/Controls.h"
 
 #include <commctrl.h>
+#include <uxtheme.h>
 #include <windowsx.h>
 
 #include <algorithm>
@@ -376,6 +377,10 @@ HWND ControlSet::Create(Entry& e) {
     // Each later one above the earlier ones: the system puts a new child at the bottom.
     ::SetWindowPos(e.handle, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     SetWindowFont(e.handle, FontFor(ResolveFont(e), c.kind), FALSE);
+    // The memo's scroll bar the classic way too: the system themes a window's own scroll bars
+    // whatever its controls' version, unless the window names a theme class that none has.
+    if (c.kind == forms::Kind::Memo)
+        ::SetWindowTheme(e.handle, L" ", L" ");
     SizeToText(e);
 
     switch (c.kind) {

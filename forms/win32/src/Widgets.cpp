@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 
 namespace win32 {
 
@@ -132,14 +133,34 @@ void PaintLabel(const Widget& w, HDC dc, RECT r, const std::wstring& text) {
     flags |= c->Has(forms::Centred) ? DT_CENTER : DT_LEFT;
     if (c->Has(forms::WordWrap))
         flags |= DT_WORDBREAK;
-    if (c->kind == forms::Kind::ShadowLabel) {
-        RECT shadow = r;
-        ::OffsetRect(&shadow, 1, 1);
-        ::SetTextColor(dc, ColourRef(forms::TitleShadowColour));
-        ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &shadow, flags);
+    const auto draw = [&](std::wstring_view part, RECT box) {
+        if (c->kind == forms::Kind::ShadowLabel) {
+            RECT shadow = box;
+            ::OffsetRect(&shadow, 1, 1);
+            ::SetTextColor(dc, ColourRef(forms::TitleShadowColour));
+            ::DrawTextW(dc, part.data(), static_cast<int>(part.size()), &shadow, flags);
+        }
+        ::SetTextColor(dc, w.set->TextColourOf(w));
+        ::DrawTextW(dc, part.data(), static_cast<int>(part.size()), &box, flags);
+    };
+    const int lines = 1 + static_cast<int>(std::count(text.begin(), text.end(), L'\n'));
+    if (lines == 1 || c->Has(forms::WordWrap) || !c->Has(forms::SizedToText)) {
+        draw(text, r);
+        return;
     }
-    ::SetTextColor(dc, w.set->TextColourOf(w));
-    ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, flags);
+    // A label sized to its lines is as tall as they are in the design's face, whose lines may
+    // stand a pixel further apart than the face here puts them: each line keeps the design's
+    // step, never less than the face's own.
+    TEXTMETRICW metrics{};
+    ::GetTextMetricsW(dc, &metrics);
+    const int step =
+        std::max(static_cast<int>(metrics.tmHeight), static_cast<int>(r.bottom - r.top) / lines);
+    std::wstring_view rest = text;
+    for (int top = r.top; !rest.empty(); top += step) {
+        const std::size_t end = std::min(rest.find(L'\n'), rest.size());
+        draw(rest.substr(0, end), {r.left, top, r.right, r.bottom});
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+    }
 }
 
 // The bitmap stretched to the control, its bottom-left colour left out, each of its pixels a

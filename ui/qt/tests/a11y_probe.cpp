@@ -32,6 +32,7 @@ int main(int argc, char** argv) {
     qputenv("XDG_RUNTIME_DIR", runtimeDir.path().toLocal8Bit());
     QApplication app(argc, argv);
     forms::qt::RegisterFontSubstitutes();
+    forms::qt::UseClassicStyle();
     ui::InstallAccessibility();
     Program p;
     const QImage checked = forms::qt::LoadTransparentBitmap(forms::CheckedPicture).toImage();

@@ -5,6 +5,7 @@
 #include "Harness.h"
 #include "content/FormTexts.h"
 #include "content/Resource.h"
+#include "forms/AboutForm.h"
 #include "forms/MainForm.h"
 #include "forms/SpokenText.h"
 #include "forms/StatementRows.h"
@@ -13,6 +14,7 @@
 
 #include <oleacc.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -267,6 +269,70 @@ TEST_F(Graphics, AReaderInAnotherProcessIsToldTheirNamesPlacesTagsAndTexts) {
               std::string::npos)
         << lines.front();
     ::DestroyWindow(reader);
+}
+
+// The rows of a picture that hold ink (dark pixels).
+template <class Picture> std::set<int> InkRows(const Picture& pixel, int width, int height) {
+    std::set<int> rows;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const COLORREF c = pixel(x, y);
+            if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 300) {
+                rows.insert(y);
+                break;
+            }
+        }
+    return rows;
+}
+
+// A label of several lines, sized to them, keeps the layout's step between its lines (its
+// height over its lines: 52 / 4 in the about window) where the stand-in face's own lines stand
+// closer: the ink of each line is where that line drawn alone at its step puts it.
+TEST(Labels, LinesOfALabelStandAtTheLayoutsStep) {
+    Harness h;
+    const Ref label{h.about.Control("Label3"), h.about.Item("Label3")};
+    ASSERT_TRUE(label.graphic != nullptr);
+    const forms::Control* design = nullptr;
+    for (const forms::Control& c : forms::AboutForm().controls)
+        if (c.name == "Label3")
+            design = &c;
+    ASSERT_NE(design, nullptr);
+    const std::wstring text = Wide(design->text);
+    std::vector<std::wstring> lines{{}};
+    for (wchar_t c : text)
+        if (c == L'\n')
+            lines.emplace_back();
+        else
+            lines.back().push_back(c);
+    const int step = design->rect.height / static_cast<int>(lines.size());
+    ASSERT_EQ(step, 13);
+
+    const Printed printed(label);
+    const std::set<int> drawn = InkRows([&](int x, int y) { return printed.Pixel(x, y); },
+                                        printed.width(), printed.height());
+    std::set<int> expected;
+    const HDC screen = ::GetDC(nullptr);
+    const HDC dc = ::CreateCompatibleDC(screen);
+    const HBITMAP bitmap = ::CreateCompatibleBitmap(screen, printed.width(), step * 2);
+    const HGDIOBJ oldBitmap = ::SelectObject(dc, bitmap);
+    const HGDIOBJ oldFont = ::SelectObject(dc, FontOf(label));
+    ::SetTextColor(dc, RGB(0, 0, 0));
+    ::SetBkMode(dc, TRANSPARENT);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        RECT all{0, 0, printed.width(), step * 2};
+        ::FillRect(dc, &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+        ::DrawTextW(dc, lines[i].c_str(), static_cast<int>(lines[i].size()), &all,
+                    DT_CENTER | DT_TOP | DT_NOPREFIX);
+        for (int y : InkRows([dc](int x, int y) { return ::GetPixel(dc, x, y); }, printed.width(),
+                             step * 2))
+            expected.insert(y + static_cast<int>(i) * step);
+    }
+    ::SelectObject(dc, oldFont);
+    ::SelectObject(dc, oldBitmap);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(dc);
+    ::ReleaseDC(nullptr, screen);
+    EXPECT_EQ(drawn, expected);
 }
 
 } // namespace

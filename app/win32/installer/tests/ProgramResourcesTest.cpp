@@ -112,9 +112,10 @@ TEST_F(Manifest, IsAwareOfEachMonitorsDpi) {
     EXPECT_EQ(Setting(nullptr, L"dpiAware"), L"true/pm");
 }
 
-TEST_F(Manifest, BringsVersion6OfTheCommonControls) {
-    // The controls come from the side-by-side assembly the manifest depends on, not from the
-    // system folder's version 5. (Wine's DllGetVersion says 5.81 for both, so the file tells.)
+TEST_F(Manifest, LeavesTheClassicCommonControls) {
+    // The controls come from the system folder's version 5, which draws them the classic way,
+    // not from a side-by-side assembly of version 6. (Wine's DllGetVersion says 5.81 for both,
+    // so the file tells.)
     ULONG_PTR cookie = 0;
     ASSERT_TRUE(::ActivateActCtx(context_, &cookie));
     const HMODULE controls = ::LoadLibraryW(L"comctl32.dll");
@@ -124,10 +125,8 @@ TEST_F(Manifest, BringsVersion6OfTheCommonControls) {
     path.resize(::GetModuleFileNameW(controls, path.data(), static_cast<DWORD>(path.size())));
     ::FreeLibrary(controls);
     ::CharLowerBuffW(path.data(), static_cast<DWORD>(path.size()));
-    EXPECT_NE(path.find(L"\\winsxs\\"), std::wstring::npos) << path;
-    EXPECT_NE(path.find(L"_microsoft.windows.common-controls_6595b64144ccf1df_6.0."),
-              std::wstring::npos)
-        << path;
+    EXPECT_EQ(path.find(L"\\winsxs\\"), std::wstring::npos) << path;
+    EXPECT_NE(path.find(L"\\system32\\comctl32.dll"), std::wstring::npos) << path;
 }
 
 class Version : public testing::Test {

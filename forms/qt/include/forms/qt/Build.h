@@ -94,6 +94,12 @@ void RegisterFontSubstitutes();
 void RegisterFontStandIns();
 void ReportMissingFontStandIns();
 
+// Gives the application the classic look of the windows' era: sunken two-pixel edit and memo
+// borders, scroll bars with arrow buttons, raised push buttons, to go with the 3-D bevels of the
+// panels, group boxes and picture buttons. Call once the application object exists and before
+// the first window is made.
+void UseClassicStyle();
+
 // A UTF-8 text of the layouts or the questionnaire as a QString.
 [[nodiscard]] QString Q(std::string_view text);
 
