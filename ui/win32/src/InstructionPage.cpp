@@ -62,10 +62,10 @@ void InstructionPage::RestoreInstructionPage() {
 void InstructionPage::ShowInstructionPage(int block) {
     RestoreInstructionPage();
     const HWND memo = mInstruction_;
-    ::SetWindowTextW(memo, L"");
-    SetText(gbInstr_, Resource::InstructionHeading(block));
     // All lines at once and one redraw, from the top of the text.
     SetWindowRedraw(memo, FALSE);
+    ::SetWindowTextW(memo, L"");
+    SetText(gbInstr_, Resource::InstructionHeading(block));
     ::SetWindowTextW(memo, MemoText(BlockLines(block)).c_str());
     Edit_SetSel(memo, 0, 0);
     Edit_ScrollCaret(memo);
@@ -75,6 +75,7 @@ void InstructionPage::ShowInstructionPage(int block) {
 
 void InstructionPage::ShowFinishPage() {
     finishShown_ = true;
+    SetWindowRedraw(mInstruction_, FALSE); // it goes: nothing of it is drawn again
     ::SetWindowTextW(mInstruction_, L"");
     controls_.SetFont(MainControl::mInstruction, forms::FinishFont);
     controls_.SetTextColour(MainControl::mInstruction, forms::FinishColour);

@@ -90,6 +90,24 @@ MainControl IdOf(exam::FocusTarget target) {
 
 LRESULT CALLBACK FormProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
+// A page that changes whole is drawn once, when it is done: while it is held, nothing on it
+// paints (a memo's refill, its scroll bar, the controls hidden and shown, the page coming to the
+// front), then all of it is drawn in the window's next paint.
+class HeldPage {
+public:
+    explicit HeldPage(HWND page) : page_(page) { SetWindowRedraw(page_, FALSE); }
+    ~HeldPage() {
+        SetWindowRedraw(page_, TRUE);
+        ::RedrawWindow(page_, nullptr, nullptr,
+                       RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
+    }
+    HeldPage(const HeldPage&) = delete;
+    HeldPage& operator=(const HeldPage&) = delete;
+
+private:
+    HWND page_;
+};
+
 void RegisterFormClass() {
     ::win32::RegisterWindowClass(ClassName, FormProcedure);
 }
@@ -517,11 +535,13 @@ void TForm1::SetFocus(exam::FocusTarget target) {
 // ---- screens
 
 void TForm1::ShowInstructionPage(int block) {
+    const HeldPage held(Control(IdOf(exam::Panel::paInstruction)));
     instruction_->ShowInstructionPage(block);
     BringToFront(exam::Panel::paInstruction);
 }
 
 void TForm1::ShowFinishPage() {
+    const HeldPage held(Control(IdOf(exam::Panel::paInstruction)));
     instruction_->ShowFinishPage();
     BringToFront(exam::Panel::paInstruction);
 }
