@@ -17,13 +17,63 @@
 
 namespace win32 {
 
+namespace {
+
+// The accessibility libraries are loaded when a reader first asks, not with the program: an
+// examination seldom meets one, and every library loaded with the program comes before its
+// first frame. From the system's folder only.
+struct AccessibilityLibraries {
+    using LresultFromObjectFn = LRESULT(WINAPI*)(REFIID, WPARAM, LPUNKNOWN);
+    using CreateStdAccessibleObjectFn = HRESULT(WINAPI*)(HWND, LONG, REFIID, void**);
+    using SysAllocStringLenFn = BSTR(WINAPI*)(const OLECHAR*, UINT);
+
+    LresultFromObjectFn lresultFromObject = nullptr;
+    CreateStdAccessibleObjectFn createStdAccessibleObject = nullptr;
+    SysAllocStringLenFn sysAllocStringLen = nullptr;
+
+    AccessibilityLibraries() {
+        const HMODULE oleacc =
+            ::LoadLibraryExW(L"oleacc.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        const HMODULE oleaut =
+            ::LoadLibraryExW(L"oleaut32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        if (oleacc != nullptr) {
+            lresultFromObject = reinterpret_cast<LresultFromObjectFn>(
+                reinterpret_cast<void*>(::GetProcAddress(oleacc, "LresultFromObject")));
+            createStdAccessibleObject = reinterpret_cast<CreateStdAccessibleObjectFn>(
+                reinterpret_cast<void*>(::GetProcAddress(oleacc, "CreateStdAccessibleObject")));
+        }
+        if (oleaut != nullptr)
+            sysAllocStringLen = reinterpret_cast<SysAllocStringLenFn>(
+                reinterpret_cast<void*>(::GetProcAddress(oleaut, "SysAllocStringLen")));
+    }
+};
+
+const AccessibilityLibraries& Libraries() {
+    static const AccessibilityLibraries libraries;
+    return libraries;
+}
+
+// A text for the reader, which frees it with SysFreeString; null when there is no allocator.
+BSTR NewString(std::wstring_view text) {
+    const auto allocate = Libraries().sysAllocStringLen;
+    return allocate == nullptr ? nullptr : allocate(text.data(), static_cast<UINT>(text.size()));
+}
+
+// What VariantInit does: an empty variant.
+void Empty(VARIANT* variant) {
+    variant->vt = VT_EMPTY;
+}
+
+} // namespace
+
 // COM objects go by Release, never by a delete through the interface.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
 struct Accessible final : IAccessible {
     explicit Accessible(Widget& container) : container_(&container) {
-        ::CreateStdAccessibleObject(container.window, OBJID_CLIENT, IID_IAccessible,
-                                    reinterpret_cast<void**>(&standard_));
+        if (const auto create = Libraries().createStdAccessibleObject)
+            create(container.window, OBJID_CLIENT, __uuidof(IAccessible),
+                   reinterpret_cast<void**>(&standard_));
     }
     Accessible(const Accessible&) = delete;
     Accessible& operator=(const Accessible&) = delete;
@@ -40,7 +90,7 @@ struct Accessible final : IAccessible {
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override {
         if (object == nullptr)
             return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IAccessible) {
+        if (riid == IID_IUnknown || riid == IID_IDispatch || riid == __uuidof(IAccessible)) {
             *object = static_cast<IAccessible*>(this);
             AddRef();
             return S_OK;
@@ -109,7 +159,7 @@ struct Accessible final : IAccessible {
         const std::wstring text = Wide(forms::SpokenText(Utf8(NameOf(*g))));
         if (text.empty())
             return S_FALSE;
-        *name = ::SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+        *name = NewString(text);
         return *name != nullptr ? S_OK : E_OUTOFMEMORY;
     }
     HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override {
@@ -121,7 +171,7 @@ struct Accessible final : IAccessible {
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
         if (role == nullptr)
             return E_POINTER;
-        ::VariantInit(role);
+        Empty(role);
         if (!Live())
             return RPC_E_DISCONNECTED;
         if (IsSelf(child))
@@ -149,7 +199,7 @@ struct Accessible final : IAccessible {
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
         if (state == nullptr)
             return E_POINTER;
-        ::VariantInit(state);
+        Empty(state);
         if (!Live())
             return RPC_E_DISCONNECTED;
         if (IsSelf(child))
@@ -206,7 +256,7 @@ struct Accessible final : IAccessible {
             return E_INVALIDARG;
         if (g->kind != forms::Kind::CheckBoxPicture)
             return S_FALSE;
-        *action = ::SysAllocString(L"toggle");
+        *action = NewString(L"toggle");
         return *action != nullptr ? S_OK : E_OUTOFMEMORY;
     }
     HRESULT STDMETHODCALLTYPE accSelect(long flags, VARIANT child) override {
@@ -240,7 +290,7 @@ struct Accessible final : IAccessible {
     HRESULT STDMETHODCALLTYPE accNavigate(long direction, VARIANT start, VARIANT* end) override {
         if (end == nullptr)
             return E_POINTER;
-        ::VariantInit(end);
+        Empty(end);
         if (!Live())
             return RPC_E_DISCONNECTED;
         const auto count = static_cast<long>(container_->graphics.size());
@@ -270,7 +320,7 @@ struct Accessible final : IAccessible {
     HRESULT STDMETHODCALLTYPE accHitTest(long x, long y, VARIANT* found) override {
         if (found == nullptr)
             return E_POINTER;
-        ::VariantInit(found);
+        Empty(found);
         if (!Live())
             return RPC_E_DISCONNECTED;
         POINT at{x, y};
@@ -363,8 +413,11 @@ Accessible& ObjectOf(Widget& container) {
 LRESULT AccessibleObjectOf(Widget& container, WPARAM wParam, LPARAM lParam) {
     if (static_cast<LONG>(lParam) != OBJID_CLIENT || container.window == nullptr)
         return ::DefWindowProcW(container.window, WM_GETOBJECT, wParam, lParam);
-    const LRESULT answer = ::LresultFromObject(IID_IAccessible, wParam,
-                                               static_cast<IAccessible*>(&ObjectOf(container)));
+    const auto lresultFromObject = Libraries().lresultFromObject;
+    if (lresultFromObject == nullptr)
+        return ::DefWindowProcW(container.window, WM_GETOBJECT, wParam, lParam);
+    const LRESULT answer = lresultFromObject(__uuidof(IAccessible), wParam,
+                                             static_cast<IAccessible*>(&ObjectOf(container)));
     // Not to be marshalled here: the standard object, which knows the window at least.
     if (answer < 0)
         return ::DefWindowProcW(container.window, WM_GETOBJECT, wParam, lParam);
