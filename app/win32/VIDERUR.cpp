@@ -1,7 +1,7 @@
 // The Windows program viderur.exe: the start-up order of the examination workstation. It titles
-// the application, creates the main window (whose creation handler takes the desktop over) and
-// then the hidden about window, shows the main window maximised and runs the message loop, with
-// the main window's key preview, until the main window is closed.
+// the application, creates the main window (whose creation handler takes the desktop over), shows
+// it maximised, then creates the hidden about window and runs the message loop, with the main
+// window's key preview, until the main window is closed.
 #include "about/Win32AboutBox.h"
 #include "content/FormTexts.h"
 #include "exam/Clock.h"
@@ -108,13 +108,21 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     const exam::SystemClock clock;
     const ProgramCredentials operatorCredentials;
 
-    // 2. The main window; its creation runs FormCreate. 3. The about window, hidden.
+    // 2. The main window; its creation runs FormCreate.
     ui::win32::TForm1 form(*workstation, clock, operatorCredentials);
     if (form.handle() == nullptr) {
         std::cerr << "viderur: the main window cannot be created: " << form.creationProblem()
                   << "\n";
         return 1;
     }
+    if (inSession)
+        windowProcedure = reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(
+            form.handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&StayOnScreen)));
+    ::ShowWindow(form.handle(), SW_SHOWMAXIMIZED);
+    ::UpdateWindow(form.handle());
+
+    // 3. The about window, hidden: made once the first frame is painted, before any input is
+    // handled, so it is there for the first key or click and does not delay the first frame.
     about::win32::TAboutBox aboutBox([&form] { form.AboutOk(); }, form.handle());
     // Its OK is the only way to the sign-in: a box without all of its controls is no way in.
     if (aboutBox.handle() == nullptr) {
@@ -129,12 +137,6 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
             return 1;
         }
     form.SetAboutBox(&aboutBox);
-
-    if (inSession)
-        windowProcedure = reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(
-            form.handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&StayOnScreen)));
-    ::ShowWindow(form.handle(), SW_SHOWMAXIMIZED);
-    ::UpdateWindow(form.handle());
     TellCredentialsProblem(operatorCredentials, form.handle());
 
     // 4. The message loop, until the main window has closed.
