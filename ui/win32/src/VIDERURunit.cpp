@@ -92,11 +92,19 @@ LRESULT CALLBACK FormProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
 
 // A page that changes whole is drawn once, when it is done: while it is held, nothing on it
 // paints (a memo's refill, its scroll bar, the controls hidden and shown, the page coming to the
-// front), then all of it is drawn in the window's next paint.
+// front or coming out from under another), then all of it is drawn in the window's next paint.
+// Only a shown page is held (redraw comes back as the page's visibility), and a page already held
+// is left to its holder.
 class HeldPage {
 public:
-    explicit HeldPage(HWND page) : page_(page) { SetWindowRedraw(page_, FALSE); }
+    explicit HeldPage(HWND page)
+        : page_((::GetWindowLongW(page, GWL_STYLE) & WS_VISIBLE) != 0 ? page : nullptr) {
+        if (page_ != nullptr)
+            SetWindowRedraw(page_, FALSE);
+    }
     ~HeldPage() {
+        if (page_ == nullptr)
+            return;
         SetWindowRedraw(page_, TRUE);
         ::RedrawWindow(page_, nullptr, nullptr,
                        RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
@@ -469,8 +477,9 @@ void TForm1::AddAboutEntry() {
 // ---- panels and the sign-in
 
 void TForm1::BringToFront(exam::Panel panel) {
-    ::SetWindowPos(Control(IdOf(panel)), HWND_TOP, 0, 0, 0, 0,
-                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    const HWND page = Control(IdOf(panel));
+    const HeldPage held(page);
+    ::SetWindowPos(page, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void TForm1::Hide(HWND control) {
@@ -478,6 +487,9 @@ void TForm1::Hide(HWND control) {
 }
 
 void TForm1::HidePasswordPanel() {
+    // The page it leaves showing is drawn once, in the next paint.
+    const HeldPage instruction(Control(IdOf(exam::Panel::paInstruction)));
+    const HeldPage topic(Control(IdOf(exam::Panel::paStatments)));
     Hide(Control(MainControl::PaPassword));
 }
 
