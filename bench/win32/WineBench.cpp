@@ -201,7 +201,7 @@ int main(int argc, char** argv) {
     const double tMed = Median(topicSteps), lMed = Median(labelSteps), rMed = Median(rowSteps);
     std::printf("| measure | viderur.exe | floor | ratio | target |\n|---|---|---|---|---|\n");
     std::printf("| start to first painted frame, median of %zu / %zu alternating starts | %.0f ms "
-                "| %.0f ms (minimal window) | %.2f | within 1.5 x the minimal window |\n",
+                "| %.0f ms (minimal window) | %.2f | within 1.3 x the minimal window |\n",
                 pStart.size(), fStart.size(), pMed, fMed, Ratio(pMed, fMed));
     std::printf("| the same, fastest and slowest | %.0f to %.0f ms | %.0f to %.0f ms | | |\n",
                 Best(pStart), Worst(pStart), Best(fStart), Worst(fStart));
@@ -211,13 +211,13 @@ int main(int argc, char** argv) {
     std::printf("| the same against the one-label floor | | %.1f ms (one label) | %.2f | |\n", lMed,
                 Ratio(tMed, lMed));
     std::printf("| the same, worst step | %.1f ms | %.1f ms (20 rows), %.1f ms (one label) | %.2f, "
-                "%.2f | |\n",
+                "%.2f | within 1.5 x the minimal page swap's worst |\n",
                 Worst(topicSteps), Worst(rowSteps), Worst(labelSteps),
                 Ratio(Worst(topicSteps), Worst(rowSteps)),
                 Ratio(Worst(topicSteps), Worst(labelSteps)));
     std::printf(
         "| Enter released to the next page painted, all %zu steps: median, worst | %.1f ms, "
-        "%.1f ms | | | |\n",
+        "%.1f ms | | | worst within one frame (16.7 ms) |\n",
         steps.size(), Median(steps), Worst(steps));
     PrintTimes("Start times (ms), viderur.exe", pStart);
     PrintTimes("Start times (ms), minimal window", fStart);
