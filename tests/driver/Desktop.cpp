@@ -404,6 +404,21 @@ void Desktop::Click(int x, int y, int button) {
     SleepMs(settleMs_);
 }
 
+bool Desktop::WaitPointerFree(int timeoutMs) {
+    // Taking the pointer for a moment is the one way X tells whether another client holds it.
+    return WaitFor(
+        [&] {
+            const int status = XGrabPointer(d_->dpy, d_->root, False, 0, GrabModeAsync,
+                                            GrabModeAsync, None, None, CurrentTime);
+            if (status != GrabSuccess)
+                return false;
+            XUngrabPointer(d_->dpy, CurrentTime);
+            Sync();
+            return true;
+        },
+        timeoutMs, 1);
+}
+
 void Desktop::Key(unsigned keycode, bool press) {
     XTestFakeKeyEvent(d_->dpy, keycode, press ? True : False, CurrentTime);
     Sync();

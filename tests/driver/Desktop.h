@@ -71,6 +71,12 @@ public:
     void Move(int x, int y);
     void Button(int button, bool press);
     void Click(int x, int y, int button = 1);
+    // Waits until no other client holds the pointer in a grab. A window manager that takes a
+    // click into a window in a grab of its own hands it on to the window only when it lets go,
+    // while keys sent after the click go on to the window at once; once the grab is gone, what
+    // is sent next reaches the window after the click. False when the grab outlasts the timeout
+    // (a menu of the program holds the pointer as long as it is open).
+    bool WaitPointerFree(int timeoutMs);
     void Key(unsigned keycode, bool press);
     unsigned Keycode(const char* keysymName);
     void Tap(const char* keysymName);

@@ -258,7 +258,11 @@ bool Viderur::CaretIn(const QRect& field) {
 
 bool Viderur::ClickField(const QRect& field) {
     desk.Click(field.center().x(), field.center().y());
-    return WaitFor([&] { return CaretIn(field); }, 3000);
+    // The field may have had the focus before the click: its caret then says nothing of
+    // whether the click has come. Until it has, a late click would take the focus back from
+    // wherever the keys sent meanwhile (a Tab) have moved it.
+    const bool handedOn = desk.WaitPointerFree(3000);
+    return WaitFor([&] { return CaretIn(field); }, 3000) && handedOn;
 }
 
 std::string Viderur::SunkenEdgeFault(const QRect& field) {

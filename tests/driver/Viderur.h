@@ -106,9 +106,9 @@ public:
     QRect CodeField() { return Area(303 + 16, 208 + 28, 305, 28); }
     QRect NameField() { return Area(303 + 16, 296 + 28, 305, 28); }
     int WhiteIn(const QRect& screenArea);
-    // Clicks into an empty edit and waits for its caret: a window manager that holds the click
-    // in its own grab for a moment would otherwise let the keys typed next reach the field that
-    // had the focus before.
+    // Clicks into an empty edit and waits until the click has reached the program and the edit
+    // shows its caret: a window manager that holds the click in its own grab for a moment would
+    // otherwise let the keys typed next overtake it.
     bool ClickField(const QRect& field);
     // Whether an empty edit shows its caret, the one mark of the focus in the classic look: a
     // thin upright dark line and no other ink inside its frame. It blinks; callers wait for it.
