@@ -273,8 +273,11 @@ std::string Viderur::SunkenEdgeFault(const QRect& field) {
     const int background = grey(0);
     const auto list = [&](int from, int to) {
         std::string s;
-        for (int y = from; y <= to; ++y)
-            s += (s.empty() ? "" : " ") + std::to_string(grey(y));
+        for (int y = from; y <= to; ++y) {
+            if (!s.empty())
+                s += ' ';
+            s += std::to_string(grey(y));
+        }
         return s;
     };
     // From outside in: rows of the background, then the edge.
