@@ -17,11 +17,9 @@ bool SignInToInstructions(Viderur& v, const std::u32string& code, const std::u32
     if (!r.Check(WaitFor([&] { return v.WhiteIn(v.CodeField()) > 4000; }, 5000),
                  "the code and name fields show"))
         return false;
-    // The code field has the focus once the page shows; a click is only for when it has not. A
-    // click that a busy window manager holds a moment would come after the Tab below and take
-    // the focus back from the name field.
-    if (!WaitFor([&] { return v.CaretIn(v.CodeField()); }, 1500))
-        v.ClickField(v.CodeField());
+    // ClickField returns once the window manager has handed the click on, so the Tab below
+    // cannot overtake it.
+    v.ClickField(v.CodeField());
     const int emptyCode = v.WhiteIn(v.CodeField());
     const std::u32string m1 = v.desk.Type(code);
     WaitFor([&] { return v.WhiteIn(v.CodeField()) < emptyCode - 10; }, 3000);
