@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include <vector>
 
 namespace win32 {
 
@@ -164,20 +165,43 @@ void PaintLabel(const Widget& w, HDC dc, RECT r, const std::wstring& text) {
 }
 
 // The bitmap stretched to the control, its bottom-left colour left out, each of its pixels a
-// block of whole screen pixels (no blending), so that it stays crisp at every size.
+// block of whole screen pixels (no blending), so that it stays crisp at every size. The left-out
+// colour is the control's own where the bitmap has it, so one stretch of a copy with that colour
+// put in draws what a transparent blit over the control's colour does, in one call instead of a
+// transparent blit's five and its two work bitmaps.
 void PaintCheckBoxPicture(const Widget& w, HDC dc, RECT r) {
-    Fill(dc, r, w.set->ColourOf(w));
-    if (w.picture == nullptr)
-        return;
+    const COLORREF colour = w.set->ColourOf(w);
     BITMAP info{};
-    ::GetObjectW(w.picture.get(), sizeof info, &info);
-    const MemoryDc source(dc);
-    const SelectedObject bitmap(source.get(), w.picture.get());
-    const COLORREF background = ::GetPixel(source.get(), 0, info.bmHeight - 1);
-    ::SetStretchBltMode(dc, COLORONCOLOR);
-    ::SetStretchBltMode(source.get(), COLORONCOLOR);
-    ::TransparentBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, source.get(), 0, 0,
-                     info.bmWidth, info.bmHeight, background);
+    if (w.picture == nullptr || ::GetObjectW(w.picture.get(), sizeof info, &info) == 0 ||
+        info.bmWidth <= 0 || info.bmHeight <= 0) {
+        Fill(dc, r, colour);
+        return;
+    }
+    BITMAPINFO format{};
+    format.bmiHeader.biSize = sizeof format.bmiHeader;
+    format.bmiHeader.biWidth = info.bmWidth;
+    format.bmiHeader.biHeight = info.bmHeight; // bottom-up, as the bitmap is stored
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    format.bmiHeader.biCompression = BI_RGB;
+    std::vector<DWORD> pixels(static_cast<std::size_t>(info.bmWidth) *
+                              static_cast<std::size_t>(info.bmHeight));
+    if (::GetDIBits(dc, w.picture.get(), 0, static_cast<UINT>(info.bmHeight), pixels.data(),
+                    &format, DIB_RGB_COLORS) != info.bmHeight) {
+        Fill(dc, r, colour);
+        return;
+    }
+    // The first pixel of a bottom-up bitmap is its bottom-left one. A DIB's pixel is blue,
+    // green, red from its low byte up.
+    const DWORD leftOut = pixels.front() & 0xFFFFFFu;
+    const DWORD own = static_cast<DWORD>(GetRValue(colour)) << 16 |
+                      static_cast<DWORD>(GetGValue(colour)) << 8 | GetBValue(colour);
+    for (DWORD& pixel : pixels)
+        pixel = (pixel & 0xFFFFFFu) == leftOut ? own : pixel & 0xFFFFFFu;
+    const int oldMode = ::SetStretchBltMode(dc, COLORONCOLOR);
+    ::StretchDIBits(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, 0, 0, info.bmWidth,
+                    info.bmHeight, pixels.data(), &format, DIB_RGB_COLORS, SRCCOPY);
+    ::SetStretchBltMode(dc, oldMode);
 }
 
 void PaintPicture(const Widget& w, HDC dc, RECT r) {

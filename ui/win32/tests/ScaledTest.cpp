@@ -651,6 +651,51 @@ TEST_P(AtDensity, PicturesStayCrisp) {
     }
 }
 
+// A box shows its bitmap as a transparent blit of it over the box's colour would: stretched,
+// with the bitmap's bottom-left colour showing the box's colour instead, pixel for pixel.
+TEST_P(AtDensity, PicturesDrawnAsATransparentBlitOverTheBoxColour) {
+    for (std::string_view picture : {forms::CheckedPicture, forms::UncheckedPicture}) {
+        SCOPED_TRACE(std::string(picture));
+        const Ref box = h["Image1"];
+        ::win32::SetPicture(box, picture);
+        const Printed drawn(box);
+
+        const auto bitmap = static_cast<HBITMAP>(::LoadImageW(
+            ::GetModuleHandleW(nullptr), Wide(picture).c_str(), IMAGE_BITMAP, 0, 0, 0));
+        ASSERT_NE(bitmap, nullptr);
+        BITMAP info{};
+        ::GetObjectW(bitmap, sizeof info, &info);
+        const HDC screen = ::GetDC(nullptr);
+        const HDC source = ::CreateCompatibleDC(screen);
+        const HGDIOBJ oldSource = ::SelectObject(source, bitmap);
+        const HDC expected = ::CreateCompatibleDC(screen);
+        const HBITMAP canvas = ::CreateCompatibleBitmap(screen, drawn.width(), drawn.height());
+        const HGDIOBJ oldCanvas = ::SelectObject(expected, canvas);
+        const HBRUSH colour = ::CreateSolidBrush(
+            RGB(forms::PageColour.red, forms::PageColour.green, forms::PageColour.blue));
+        const RECT whole{0, 0, drawn.width(), drawn.height()};
+        ::FillRect(expected, &whole, colour);
+        ::SetStretchBltMode(expected, COLORONCOLOR);
+        ::TransparentBlt(expected, 0, 0, drawn.width(), drawn.height(), source, 0, 0, info.bmWidth,
+                         info.bmHeight, ::GetPixel(source, 0, info.bmHeight - 1));
+
+        int differing = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                differing += drawn.Pixel(x, y) != ::GetPixel(expected, x, y) ? 1 : 0;
+        EXPECT_EQ(differing, 0) << "of " << drawn.width() << " x " << drawn.height() << " pixels";
+
+        ::DeleteObject(colour);
+        ::SelectObject(expected, oldCanvas);
+        ::DeleteObject(canvas);
+        ::DeleteDC(expected);
+        ::SelectObject(source, oldSource);
+        ::DeleteDC(source);
+        ::ReleaseDC(nullptr, screen);
+        ::DeleteObject(bitmap);
+    }
+}
+
 // Back at the design's density, the window is the layout again, pixel for pixel.
 TEST_P(AtDensity, BackAtTheDesignsDensityItIsTheLayoutAgain) {
     h.form.ShowTopic(TopicWithThreeLines);
