@@ -64,6 +64,12 @@ void TopicPage::BuildStatementRows() {
 }
 
 void TopicPage::SetShortInstruction(std::string_view text) {
+    // The status bar paints a new text at once, inside the call. The rows waiting to be painted
+    // go first, so that the page reaches the screen in one piece: under Wine a window that
+    // starts to paint after another has painted, more than 50 ms after its own last paint
+    // began, is handed to the X server after its first stroke, which here is the box's
+    // background, and the box would show empty for a moment.
+    ::UpdateWindow(gbStatments_);
     // A leading tab is the status bar's own mark for a centred text.
     const std::wstring centred = L"\t" + Wide(text);
     ::SendMessageW(sbShotInstr_, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(centred.c_str()));

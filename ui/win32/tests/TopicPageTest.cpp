@@ -215,6 +215,27 @@ TEST(TopicPage, ClickTogglesTagAndPicture) {
     EXPECT_EQ(::win32::Tag(Box(h, 1)), 0);
 }
 
+// The status bar paints a new text inside the call; the rows waiting for their paint are
+// painted before it, so that the page reaches the screen in one piece (after a topic change and
+// after a click alike).
+TEST(TopicPage, RowsPaintedBeforeTheStatusLine) {
+    Harness h;
+    h.form.ShowTopic(1);
+    h.form.BringToFront(exam::Panel::paStatments);
+    h.Pump();
+    const HWND rows = h["gbStatments"].window;
+    RECT pending{};
+    h.form.ShowTopic(2);
+    ASSERT_TRUE(::GetUpdateRect(rows, &pending, FALSE)) << "the new topic waits for its paint";
+    h.form.SetShortInstruction(FormTexts::Form1::HintAfterClick);
+    EXPECT_FALSE(::GetUpdateRect(rows, &pending, FALSE));
+
+    ::win32::SetPicture(Box(h, 1), forms::CheckedPicture);
+    ASSERT_TRUE(::GetUpdateRect(rows, &pending, FALSE));
+    h.form.SetShortInstruction(FormTexts::Form1::HintAfterClick);
+    EXPECT_FALSE(::GetUpdateRect(rows, &pending, FALSE));
+}
+
 TEST(TopicPage, ClickOnTheStatementTextDoesNothing) {
     Harness h;
     h.form.ShowTopic(1);
