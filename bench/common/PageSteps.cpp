@@ -1,5 +1,8 @@
 #include "bench/PageSteps.h"
 
+#include <optional>
+#include <utility>
+
 namespace bench {
 
 using namespace xdrive;
@@ -11,22 +14,64 @@ bool MemoShown(Viderur& v) {
     return v.WhiteIn(v.Memo()) > 990 * 345 / 3;
 }
 
+// How long the watched rows stay the same before the page counts as complete: the 30 ms the
+// steps have always left between a page and the next key, so that the program and the floors
+// meet each key after the same pause as before the complete pages were timed too.
+constexpr int QuietMs = 30;
+
+struct Seen {
+    double firstChange = 0;
+    double complete = 0;
+};
+
+// From the release of a key: the first change of `watch` from `shown`, then each further change
+// until it has stayed the same for QuietMs, looked at every millisecond. Nothing when it did not
+// change within 5 s.
+std::optional<Seen> Observe(Viderur& v, const QRect& watch, const QImage& shown,
+                            Clock::time_point released) {
+    QImage current = shown;
+    const bool changed = WaitFor(
+        [&] {
+            current = v.desk.Grab(watch);
+            return current != shown;
+        },
+        5000, 1);
+    if (!changed)
+        return std::nullopt;
+    Seen seen{MsSince(released), 0};
+    seen.complete = seen.firstChange;
+    auto quietSince = Clock::now();
+    while (MsSince(quietSince) < QuietMs && MsSince(released) < 5000) {
+        SleepMs(1);
+        QImage now = v.desk.Grab(watch);
+        if (now != current) {
+            current = std::move(now);
+            seen.complete = MsSince(released);
+            quietSince = Clock::now();
+        }
+    }
+    return seen;
+}
+
 } // namespace
 
 QRect Watched(Viderur& v) {
     return v.Area(0, 0, 1024, 200);
 }
 
-std::vector<double> EnterSteps(Viderur& v, int count) {
+std::vector<double> EnterSteps(Viderur& v, int count, std::vector<double>* complete) {
     std::vector<double> steps;
     SleepMs(700); // the start settled
     for (int i = 0; i < count; ++i) {
-        SleepMs(30);
+        // The pause before each key is the last page's quiet time.
         const QRect watch = Watched(v);
         const QImage shown = v.desk.Grab(watch);
         const auto released = v.Enter();
-        if (v.WaitChange(watch, shown, 5000, 1))
-            steps.push_back(MsSince(released));
+        if (const auto seen = Observe(v, watch, shown, released)) {
+            steps.push_back(seen->firstChange);
+            if (complete != nullptr)
+                complete->push_back(seen->complete);
+        }
     }
     return steps;
 }
@@ -41,12 +86,14 @@ void TakeExaminationSteps(Viderur& v, ExaminationSteps& into, int settleMs) {
         const auto released = v.Enter();
         // Looked at every millisecond: a tighter loop only competes with the program for the X
         // server and makes the figures worse, not truer.
-        if (v.WaitChange(watch, shown, 5000, 1)) {
-            into.all.push_back(MsSince(released));
-            if (step != 25 && step != 50)
-                into.topics.push_back(into.all.back());
+        if (const auto seen = Observe(v, watch, shown, released)) {
+            into.all.push_back(seen->firstChange);
+            into.allComplete.push_back(seen->complete);
+            if (step != 25 && step != 50) {
+                into.topics.push_back(seen->firstChange);
+                into.topicsComplete.push_back(seen->complete);
+            }
         }
-        SleepMs(30);
         if (step == 25) {
             WaitFor([&] { return MemoShown(v); }, 5000);
             const QImage page = v.desk.Grab(watch);

@@ -7,7 +7,8 @@
 //   - Enter released to the next page painted: XTest release of Enter to the first change of the
 //     top 200 rows of the window, over all 50 steps of an examination, then 50 steps of each
 //     page-change floor (VIDERUR_FLOOR_STEP label and rows), in rounds, so that all three meet
-//     the same load on the machine.
+//     the same load on the machine; and each to the page complete, the last change of those
+//     rows before they stay as they are (bench/PageSteps.h).
 // Wine's server and desktop are kept up by the window tree helpers for the whole run, so every
 // start meets a running Wine, as a program started from its desktop does. Nothing asks the
 // helpers anything while a start is timed.
@@ -73,10 +74,10 @@ std::optional<double> Start(Desktop& desk, WineFront& front, const std::string& 
 
 // Enter released to the next page painted, `count` times, on a page-change floor.
 std::vector<double> FloorSteps(Desktop& desk, Report& r, WineFront& front, const Options& o,
-                               int count, Rgb background) {
+                               int count, Rgb background, std::vector<double>& complete) {
     Viderur v(desk, r, o, &front);
     const std::vector<double> steps =
-        v.Start() ? bench::EnterSteps(v, count) : std::vector<double>{};
+        v.Start() ? bench::EnterSteps(v, count, &complete) : std::vector<double>{};
     v.process().Signal(SIGTERM);
     v.WaitExit(10000);
     WaitGone(desk, background);
@@ -85,7 +86,7 @@ std::vector<double> FloorSteps(Desktop& desk, Report& r, WineFront& front, const
 
 // One examination: every Enter released to the next page painted, the topic steps apart.
 void Examination(Desktop& desk, Report& r, WineFront& front, const Options& o,
-                 std::vector<double>& steps, std::vector<double>& topicSteps, Rgb background) {
+                 bench::ExaminationSteps& into, Rgb background) {
     Viderur v(desk, r, o, &front);
     const auto icon = v.Start() ? front.CaptionIcon() : std::nullopt;
     const bool signedIn = icon && v.OpenMenuByClickOnScreen(*icon) && v.ChooseAbout() &&
@@ -102,10 +103,7 @@ void Examination(Desktop& desk, Report& r, WineFront& front, const Options& o,
             desk.Tap("F1");
             v.WaitChange(Watched(v), before, 5000);
             SleepMs(300);
-            bench::ExaminationSteps taken;
-            bench::TakeExaminationSteps(v, taken, 300);
-            steps.insert(steps.end(), taken.all.begin(), taken.all.end());
-            topicSteps.insert(topicSteps.end(), taken.topics.begin(), taken.topics.end());
+            bench::TakeExaminationSteps(v, into, 300);
         }
     }
     v.process().Signal(SIGTERM);
@@ -178,25 +176,29 @@ int main(int argc, char** argv) {
     }
 
     // Page changes in rounds: an examination, then each floor on the desktop it leaves.
-    std::vector<double> steps, topicSteps, labelSteps, rowSteps;
+    bench::ExaminationSteps taken;
+    std::vector<double> labelSteps, rowSteps, labelComplete, rowComplete;
     for (int round = 1; round <= rounds; ++round) {
         const std::string n = std::to_string(round);
         Examination(desk, r, programFront,
-                    {program, out + "/examination-" + n, QuietWine, 10000, ""}, steps, topicSteps,
-                    background);
+                    {program, out + "/examination-" + n, QuietWine, 10000, ""}, taken, background);
         Options lo{floorProgram, out + "/floor-label-" + n, QuietWine, 10000, ""};
         lo.env["VIDERUR_FLOOR_STEP"] = "label";
-        const std::vector<double> label = FloorSteps(desk, r, floorFront, lo, 50, background);
+        const std::vector<double> label =
+            FloorSteps(desk, r, floorFront, lo, 50, background, labelComplete);
         labelSteps.insert(labelSteps.end(), label.begin(), label.end());
         Options ro = lo;
         ro.outDir = out + "/floor-rows-" + n;
         ro.env["VIDERUR_FLOOR_STEP"] = "rows";
-        const std::vector<double> rows = FloorSteps(desk, r, floorFront, ro, 50, background);
+        const std::vector<double> rows =
+            FloorSteps(desk, r, floorFront, ro, 50, background, rowComplete);
         rowSteps.insert(rowSteps.end(), rows.begin(), rows.end());
     }
     floorFront.StopHelper();
     programFront.StopHelper();
 
+    const std::vector<double>& steps = taken.all;
+    const std::vector<double>& topicSteps = taken.topics;
     const double pMed = Median(pStart), fMed = Median(fStart);
     const double tMed = Median(topicSteps), lMed = Median(labelSteps), rMed = Median(rowSteps);
     std::printf("| measure | viderur.exe | floor | ratio | target |\n|---|---|---|---|---|\n");
@@ -219,11 +221,23 @@ int main(int argc, char** argv) {
         "| Enter released to the next page painted, all %zu steps: median, worst | %.1f ms, "
         "%.1f ms | | | worst within one frame (16.7 ms) |\n",
         steps.size(), Median(steps), Worst(steps));
+    const double tMedC = Median(taken.topicsComplete), rMedC = Median(rowComplete);
+    std::printf("| Enter released to the next topic complete (the top rows then unchanged for "
+                "30 ms), median | %.1f ms | %.1f ms (20 rows), %.1f ms (one label) | %.2f | |\n",
+                tMedC, rMedC, Median(labelComplete), Ratio(tMedC, rMedC));
+    std::printf("| the same, worst step | %.1f ms | %.1f ms (20 rows) | %.2f | |\n",
+                Worst(taken.topicsComplete), Worst(rowComplete),
+                Ratio(Worst(taken.topicsComplete), Worst(rowComplete)));
+    std::printf("| Enter released to the next page complete, all %zu steps: median, worst | %.1f "
+                "ms, %.1f ms | | | |\n",
+                taken.allComplete.size(), Median(taken.allComplete), Worst(taken.allComplete));
     PrintTimes("Start times (ms), viderur.exe", pStart);
     PrintTimes("Start times (ms), minimal window", fStart);
     PrintTimes("Step times (ms), viderur.exe", steps);
     PrintTimes("Step times (ms), one-label floor", labelSteps);
     PrintTimes("Step times (ms), 20-row floor", rowSteps);
+    PrintTimes("Step times to complete (ms), viderur.exe", taken.allComplete);
+    PrintTimes("Step times to complete (ms), 20-row floor", rowComplete);
     std::printf("\n");
     const auto full = static_cast<std::size_t>(50 * rounds);
     const auto all = static_cast<std::size_t>(starts);
