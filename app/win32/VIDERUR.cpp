@@ -1,7 +1,7 @@
 // The Windows program viderur.exe: the start-up order of the examination workstation. It titles
 // the application, creates the main window (whose creation handler takes the desktop over), shows
-// it maximised, then creates the hidden about window and runs the message loop, with the main
-// window's key preview, until the main window is closed.
+// it maximised, then makes its pages' controls and the hidden about window and runs the message
+// loop, with the main window's key preview, until the main window is closed.
 #include "about/Win32AboutBox.h"
 #include "content/FormTexts.h"
 #include "exam/Clock.h"
@@ -108,8 +108,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     const exam::SystemClock clock;
     const ProgramCredentials operatorCredentials;
 
-    // 2. The main window; its creation runs FormCreate.
-    ui::win32::TForm1 form(*workstation, clock, operatorCredentials);
+    // 2. The main window; its creation runs FormCreate. Its first frame shows the empty sign-in
+    // page alone, so the pages' controls are made once it is painted.
+    ui::win32::TForm1 form(*workstation, clock, operatorCredentials,
+                           ui::win32::PageBuilding::AfterFirstFrame);
     if (form.handle() == nullptr) {
         std::cerr << "viderur: the main window cannot be created: " << form.creationProblem()
                   << "\n";
@@ -120,6 +122,13 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
             form.handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&StayOnScreen)));
     ::ShowWindow(form.handle(), SW_SHOWMAXIMIZED);
     ::UpdateWindow(form.handle());
+    // The pages' controls, before any input is handled. A page without all of its controls
+    // would leave the examined person a blank page with no way on.
+    if (!form.BuildPages()) {
+        std::cerr << "viderur: the main window cannot be created: " << form.creationProblem()
+                  << "\n";
+        return 1;
+    }
 
     // 3. The about window, hidden: made once the first frame is painted, before any input is
     // handled, so it is there for the first key or click and does not delay the first frame.

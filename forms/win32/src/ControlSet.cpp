@@ -25,6 +25,7 @@ struct ControlSet::Entry {
     Bitmap glyph; // BitBtn: the strip of the enabled and the disabled image
     ATOM atom = 0;
     std::unique_ptr<Graphic> graphic; // a label or an image: no window
+    bool deferred = false;            // recorded, to be made by MakeDeferredControls
 };
 
 struct ControlSet::Owned {
@@ -296,7 +297,20 @@ void ControlSet::Add(const forms::Control& control) {
     e.container = e.parent == window_.name ? nullptr : Find(e.parent);
     e.atom = ::GlobalAddAtomW(Wide(e.name).c_str());
     byName_[e.name] = &e;
-    Create(e);
+    if (deferring_ && e.container != nullptr)
+        e.deferred = true;
+    else
+        Create(e);
+}
+
+void ControlSet::MakeDeferredControls() {
+    deferring_ = false;
+    // Parents come before their children in the set, so each is made in a parent that is.
+    for (Entry& e : entries_)
+        if (e.deferred) {
+            e.deferred = false;
+            Create(e);
+        }
 }
 
 HWND ControlSet::Create(Entry& e) {
@@ -683,7 +697,7 @@ void ControlSet::SetColourAt(std::size_t index, forms::Colour colour) {
     e->colour = colour;
     if (e->graphic != nullptr)
         Invalidate(*e->graphic);
-    else
+    else if (e->handle != nullptr)
         ::RedrawWindow(e->handle, nullptr, nullptr,
                        RDW_ERASE | RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
 }
@@ -695,7 +709,7 @@ void ControlSet::SetTextColourAt(std::size_t index, forms::Colour colour) {
     e->textColour = colour;
     if (e->graphic != nullptr)
         Invalidate(*e->graphic);
-    else
+    else if (e->handle != nullptr)
         ::RedrawWindow(e->handle, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
@@ -708,7 +722,7 @@ void ControlSet::SetFontAt(std::size_t index, const forms::Font& font) {
     if (e->graphic != nullptr) {
         e->graphic->font = FontFor(*e->font, e->control.kind);
         Invalidate(*e->graphic);
-    } else {
+    } else if (e->handle != nullptr) {
         SetWindowFont(e->handle, FontFor(*e->font, e->control.kind), TRUE);
     }
 }

@@ -163,10 +163,13 @@ struct TForm1::Messages {
         TForm1* self = Self(hwnd);
         self->controls_ = std::make_unique<::win32::ControlSet>(Form(), hwnd);
         self->controls_->SetDpi(self->dpi_);
-        // Each page builds its part of the table, in the table's order.
-        self->topic_ = std::make_unique<TopicPage>(*self->controls_);
-        self->signIn_ = std::make_unique<SignInPage>(*self->controls_);
-        self->instruction_ = std::make_unique<InstructionPage>(*self->controls_);
+        if (self->building_ == PageBuilding::AfterFirstFrame) {
+            // The three pages now, their controls recorded in their places for BuildPages.
+            self->controls_->DeferInnerControls();
+            self->controls_->BuildAll();
+        } else {
+            self->MakePages();
+        }
         if (self->creationProblem_ = self->MissingControl(false); !self->creationProblem_.empty())
             return FALSE;
         self->exam_.FormCreate();
@@ -302,8 +305,8 @@ LRESULT CALLBACK FormProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
 } // namespace
 
 TForm1::TForm1(exam::Workstation& workstation, const exam::Clock& clock,
-               const exam::Credentials& credentials)
-    : exam_(*this, workstation, clock, credentials) {
+               const exam::Credentials& credentials, PageBuilding building)
+    : exam_(*this, workstation, clock, credentials), building_(building) {
     RegisterFormClass();
     const forms::Window& form = Form();
     // A single fixed frame with the system menu, minimise and maximise buttons.
@@ -336,20 +339,60 @@ TForm1::TForm1(exam::Workstation& workstation, const exam::Clock& clock,
 }
 
 // The first control of the layout, or statement row, that was not made (a window, or a label or
-// image of its parent's); empty when all were.
+// image of its parent's); empty when all were. Before the pages are made, only the pages
+// themselves are looked at.
 std::string TForm1::MissingControl(bool withRows) const {
     const forms::Window& form = Form();
     for (std::size_t i = 0; i < form.controls.size(); ++i) {
         const MainControl id = forms::IdAt<MainControl>(i);
+        if (!topic_ && form.controls[i].parent != form.name)
+            continue;
         if (Control(id) == nullptr && Item(id) == nullptr)
             return "its control " + std::string(form.controls[i].name) + " cannot be made";
     }
-    if (!withRows)
+    if (!withRows || !topic_)
         return {};
     for (int k = 1; k <= exam::RowCount; ++k)
         if (Item(forms::StatementLabel(k)) == nullptr || Item(forms::StatementBox(k)) == nullptr)
             return "its statement row " + std::to_string(k) + " cannot be made";
     return {};
+}
+
+// Each page builds its part of the table, in the table's order; in a set that recorded them
+// already, each takes its controls as made.
+void TForm1::MakePages() {
+    topic_ = std::make_unique<TopicPage>(*controls_);
+    signIn_ = std::make_unique<SignInPage>(*controls_);
+    instruction_ = std::make_unique<InstructionPage>(*controls_);
+}
+
+bool TForm1::BuildPages() {
+    if (topic_ || !controls_)
+        return created_ && creationProblem_.empty();
+    controls_->MakeDeferredControls();
+    MakePages();
+    // The creation steps that waited for the pages, in the creation handler's order.
+    if (rowsWaiting_)
+        topic_->BuildStatementRows();
+    if (picturesWaiting_)
+        instruction_->LoadExamplePictures();
+    creationProblem_ = MissingControl(rowsWaiting_);
+    return creationProblem_.empty();
+}
+
+TopicPage& TForm1::Topic() {
+    BuildPages();
+    return *topic_;
+}
+
+SignInPage& TForm1::SignIn() {
+    BuildPages();
+    return *signIn_;
+}
+
+InstructionPage& TForm1::Instruction() {
+    BuildPages();
+    return *instruction_;
 }
 
 TForm1::~TForm1() {
@@ -463,11 +506,17 @@ void TForm1::ColourPages() {
 }
 
 void TForm1::BuildStatementRows() {
-    topic_->BuildStatementRows();
+    if (topic_)
+        topic_->BuildStatementRows();
+    else
+        rowsWaiting_ = true;
 }
 
 void TForm1::LoadExamplePictures() {
-    instruction_->LoadExamplePictures();
+    if (instruction_)
+        instruction_->LoadExamplePictures();
+    else
+        picturesWaiting_ = true;
 }
 
 void TForm1::AddAboutEntry() {
@@ -506,19 +555,19 @@ void TForm1::PublishStage(exam::Stage stage) {
 }
 
 void TForm1::ShowSignInControl(exam::SignInControl control) {
-    signIn_->ShowSignInControl(control);
+    SignIn().ShowSignInControl(control);
 }
 
 void TForm1::SetGroupCaption(exam::SignInControl group, std::string_view caption) {
-    signIn_->SetGroupCaption(group, caption);
+    SignIn().SetGroupCaption(group, caption);
 }
 
 std::string TForm1::UserText() const {
-    return signIn_->UserText();
+    return signIn_ ? signIn_->UserText() : std::string();
 }
 
 std::string TForm1::PasswordText() const {
-    return signIn_->PasswordText();
+    return signIn_ ? signIn_->PasswordText() : std::string();
 }
 
 exam::SignInTexts TForm1::FieldTexts() const {
@@ -526,15 +575,15 @@ exam::SignInTexts TForm1::FieldTexts() const {
 }
 
 void TForm1::ClearUser() {
-    signIn_->ClearUser();
+    SignIn().ClearUser();
 }
 
 void TForm1::ClearPassword() {
-    signIn_->ClearPassword();
+    SignIn().ClearPassword();
 }
 
 void TForm1::SetPasswordMasked(bool masked) {
-    signIn_->SetPasswordMasked(masked);
+    SignIn().SetPasswordMasked(masked);
 }
 
 void TForm1::SetFocus(exam::FocusTarget target) {
@@ -548,38 +597,38 @@ void TForm1::SetFocus(exam::FocusTarget target) {
 
 void TForm1::ShowInstructionPage(int block) {
     const HeldPage held(Control(IdOf(exam::Panel::paInstruction)));
-    instruction_->ShowInstructionPage(block);
+    Instruction().ShowInstructionPage(block);
     BringToFront(exam::Panel::paInstruction);
 }
 
 void TForm1::ShowFinishPage() {
     const HeldPage held(Control(IdOf(exam::Panel::paInstruction)));
-    instruction_->ShowFinishPage();
+    Instruction().ShowFinishPage();
     BringToFront(exam::Panel::paInstruction);
 }
 
 void TForm1::SetShortInstruction(std::string_view text) {
-    topic_->SetShortInstruction(text);
+    Topic().SetShortInstruction(text);
 }
 
 void TForm1::SetPrompt(std::string_view text) {
-    topic_->SetPrompt(text);
+    Topic().SetPrompt(text);
 }
 
 void TForm1::ShowTopic(int topic) {
-    topic_->ShowTopic(topic);
+    Topic().ShowTopic(topic);
 }
 
 void TForm1::ShowStatements(const std::array<std::string_view, exam::RowCount>& statements) {
-    topic_->ShowStatements(statements);
+    Topic().ShowStatements(statements);
 }
 
 bool TForm1::RowShown(int row) const {
-    return topic_->RowShown(row);
+    return topic_ && topic_->RowShown(row);
 }
 
 bool TForm1::BoxTicked(int row) const {
-    return topic_->BoxTicked(row);
+    return topic_ && topic_->BoxTicked(row);
 }
 
 exam::RowStates TForm1::Rows() const {

@@ -15,6 +15,8 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
+#include <functional>
+
 namespace ui::win32::harness {
 namespace {
 
@@ -228,6 +230,79 @@ TEST_F(WindowTree, MaximisedItFillsTheWorkAreaAsItIsNow) {
         EXPECT_EQ(PlaceInParent(h["sbShotInstr"]).bottom, page.bottom);
     }
     ::SystemParametersInfoW(SPI_SETWORKAREA, 0, &before, 0);
+}
+
+// Built after the first frame, as the program builds it, the window stands as one built with
+// its controls: before, its three pages alone and empty; after BuildPages, the same windows in the
+// same order with the same ids, classes, styles, places and texts, the same labels and images,
+// and the creation steps that waited done, with the desktop taken over in the same order.
+TEST(Creation, PagesBuiltAfterTheFirstFrameStandAsPagesBuiltWithTheWindow) {
+    const auto tree = [](TForm1& form) {
+        std::vector<std::wstring> lines;
+        const std::function<void(HWND, int)> walk = [&](HWND parent, int depth) {
+            for (HWND w = ::GetWindow(parent, GW_CHILD); w != nullptr;
+                 w = ::GetWindow(w, GW_HWNDNEXT)) {
+                wchar_t type[64] = {};
+                ::GetClassNameW(w, type, 64);
+                const RECT r = PlaceInParent(w);
+                lines.push_back(std::to_wstring(depth) + L" " + type + L" " +
+                                std::to_wstring(::GetDlgCtrlID(w)) + L" " +
+                                std::to_wstring(::GetWindowLongW(w, GWL_STYLE)) + L" " +
+                                std::to_wstring(::GetWindowLongW(w, GWL_EXSTYLE)) + L" " +
+                                std::to_wstring(r.left) + L"," + std::to_wstring(r.top) + L"," +
+                                std::to_wstring(r.right) + L"," + std::to_wstring(r.bottom) + L" " +
+                                TextOf(w));
+                walk(w, depth + 1);
+            }
+        };
+        walk(form.handle(), 0);
+        for (std::size_t i = 0; i < forms::MainControlCount; ++i) {
+            const ::win32::Graphic* g = form.Item(forms::IdAt<forms::MainControl>(i));
+            if (g == nullptr)
+                continue;
+            const forms::Rect r = ::win32::PlaceOf(g);
+            lines.push_back(Wide(::win32::NameOf(g)) + L" " + std::to_wstring(::win32::IdOf(g)) +
+                            L" " + std::to_wstring(r.left) + L"," + std::to_wstring(r.top) + L"," +
+                            std::to_wstring(r.width) + L"," + std::to_wstring(r.height) + L" " +
+                            (::win32::IsShown(g) ? L"shown " : L"hidden ") +
+                            Wide(::win32::PictureOf(g)) + L" " + std::to_wstring(::win32::Tag(g)) +
+                            L" " + ::win32::TextOf(g));
+        }
+        return lines;
+    };
+    const exam::EmptyCredentials credentials;
+
+    exam::testing::FakeDesk withDesk;
+    TForm1 with(withDesk, withDesk, credentials);
+    ASSERT_NE(with.handle(), nullptr) << with.creationProblem();
+    EXPECT_TRUE(with.BuildPages()) << "nothing left to build";
+
+    exam::testing::FakeDesk afterDesk;
+    TForm1 after(afterDesk, afterDesk, credentials, PageBuilding::AfterFirstFrame);
+    ASSERT_NE(after.handle(), nullptr) << after.creationProblem();
+    for (const forms::MainControl page :
+         {forms::MainControl::paStatments, forms::MainControl::PaPassword,
+          forms::MainControl::paInstruction}) {
+        ASSERT_NE(after.Control(page), nullptr);
+        EXPECT_EQ(::GetWindow(after.Control(page), GW_CHILD), nullptr) << "an empty page";
+    }
+    EXPECT_EQ(after.Item(forms::MainControl::Image1), nullptr);
+    EXPECT_EQ(after.Item(forms::StatementLabel(1)), nullptr);
+    EXPECT_EQ(afterDesk.log, withDesk.log);
+    ::ShowWindow(with.handle(), SW_SHOWMAXIMIZED);
+    ::ShowWindow(after.handle(), SW_SHOWMAXIMIZED);
+    ::UpdateWindow(after.handle());
+
+    ASSERT_TRUE(after.BuildPages()) << after.creationProblem();
+    EXPECT_TRUE(after.BuildPages()) << "built once";
+    harness::Pump(with, nullptr);
+    harness::Pump(after, nullptr);
+    const std::vector<std::wstring> expected = tree(with);
+    const std::vector<std::wstring> built = tree(after);
+    EXPECT_GT(expected.size(), forms::MainTableSize);
+    ASSERT_EQ(built.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(built[i], expected[i]);
 }
 
 TEST_F(WindowTree, CreationTookTheDesktopOverInOrder) {

@@ -205,6 +205,13 @@ public:
     // One more control, not in the description (a statement row); its names are copied. It
     // takes the next index after those made before it.
     void Add(const forms::Control& control);
+    // From now on the controls that stand in another control of the set are recorded in their
+    // place but not made yet: a window can show its first frame with its top-level controls
+    // alone and make the rest right after (MakeDeferredControls). The ids, names, order and
+    // places come out the same either way; a control not made yet has no window or item.
+    void DeferInnerControls() { deferring_ = true; }
+    // Makes every control recorded and not made yet, in the set's order, and defers no more.
+    void MakeDeferredControls();
 
     // The controls are known by the typed ids of their window (forms::ControlId): an id's index
     // is the control's place in the description, the controls added later following in their
@@ -324,6 +331,7 @@ private:
     std::deque<Entry> entries_;
     std::map<std::string, Entry*, std::less<>> byName_;
     std::map<HWND, Entry*> byHandle_;
+    bool deferring_ = false;
 
     struct Owned;
     std::unique_ptr<Owned> owned_; // fonts and brushes, made on first use

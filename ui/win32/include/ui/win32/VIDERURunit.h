@@ -35,13 +35,21 @@ class SignInPage;
 class InstructionPage;
 class TopicPage;
 
+// When the pages' controls are made: with the window, or once its first frame is shown.
+enum class PageBuilding { WithTheWindow, AfterFirstFrame };
+
 class TForm1 final : public exam::Screens {
 public:
     // Creates the window, hidden, and every control in it; its creation runs FormCreate. When
     // the window or any of its controls cannot be made, nothing of it is left: handle() is null
     // and creationProblem() says what failed.
+    // Built AfterFirstFrame, the window is made with its three pages alone, all of them
+    // empty, as the first frame shows them (the sign-in page's controls are hidden until the
+    // about window's OK); BuildPages() then makes their controls, and the creation steps that
+    // needed them run there, in the creation handler's order.
     TForm1(exam::Workstation& workstation, const exam::Clock& clock,
-           const exam::Credentials& credentials);
+           const exam::Credentials& credentials,
+           PageBuilding building = PageBuilding::WithTheWindow);
     ~TForm1() override;
     TForm1(const TForm1&) = delete;
     TForm1& operator=(const TForm1&) = delete;
@@ -65,6 +73,11 @@ public:
     [[nodiscard]] std::string PasswordText() const;
     [[nodiscard]] bool RowShown(int row) const;
     [[nodiscard]] bool BoxTicked(int row) const;
+
+    // Makes the pages' controls of a window built AfterFirstFrame, once (nothing for one built
+    // with them). False when one of them cannot be made; creationProblem() says which. An
+    // operation that needs a page before that makes them there.
+    bool BuildPages();
 
     // The about window that the system-menu entry shows; it is made after this window.
     void SetAboutBox(about::win32::TAboutBox* box) { aboutBox_ = box; }
@@ -119,6 +132,10 @@ public:
 private:
     void Hide(HWND control);
     [[nodiscard]] std::string MissingControl(bool withRows) const;
+    void MakePages();
+    TopicPage& Topic();
+    SignInPage& SignIn();
+    InstructionPage& Instruction();
     void MoveFocus(bool backwards);
     [[nodiscard]] bool Owns(HWND window) const;
 
@@ -128,10 +145,14 @@ private:
     int dpi_ = 96;
     HWND window_ = nullptr;
     std::unique_ptr<::win32::ControlSet> controls_;
-    // The pages, made with the window, in the order of their controls in the table.
+    // The pages, in the order of their controls in the table: made with the window, or by
+    // BuildPages. The creation steps that waited for them.
+    PageBuilding building_;
     std::unique_ptr<TopicPage> topic_;
     std::unique_ptr<SignInPage> signIn_;
     std::unique_ptr<InstructionPage> instruction_;
+    bool rowsWaiting_ = false;
+    bool picturesWaiting_ = false;
     about::win32::TAboutBox* aboutBox_ = nullptr;
     // Keys pressed in this window and not yet released.
     std::set<int> keysDown_;
