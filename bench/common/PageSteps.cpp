@@ -19,16 +19,16 @@ bool MemoShown(Viderur& v) {
 // meet each key after the same pause as before the complete pages were timed too.
 constexpr int QuietMs = 30;
 
-struct Seen {
-    double firstChange = 0;
-    double complete = 0;
-};
+} // namespace
 
-// From the release of a key: the first change of `watch` from `shown`, then each further change
-// until it has stayed the same for QuietMs, looked at every millisecond. Nothing when it did not
-// change within 5 s.
-std::optional<Seen> Observe(Viderur& v, const QRect& watch, const QImage& shown,
-                            Clock::time_point released) {
+QRect Watched(Viderur& v) {
+    return v.Area(0, 0, 1024, 200);
+}
+
+// The first change of `watch` from `shown`, then each further change until it has stayed the
+// same for QuietMs, looked at every millisecond.
+std::optional<PageChange> TimeChange(Viderur& v, const QRect& watch, const QImage& shown,
+                                     Clock::time_point released) {
     QImage current = shown;
     const bool changed = WaitFor(
         [&] {
@@ -38,7 +38,7 @@ std::optional<Seen> Observe(Viderur& v, const QRect& watch, const QImage& shown,
         5000, 1);
     if (!changed)
         return std::nullopt;
-    Seen seen{MsSince(released), 0};
+    PageChange seen{MsSince(released), 0};
     seen.complete = seen.firstChange;
     auto quietSince = Clock::now();
     while (MsSince(quietSince) < QuietMs && MsSince(released) < 5000) {
@@ -53,12 +53,6 @@ std::optional<Seen> Observe(Viderur& v, const QRect& watch, const QImage& shown,
     return seen;
 }
 
-} // namespace
-
-QRect Watched(Viderur& v) {
-    return v.Area(0, 0, 1024, 200);
-}
-
 std::vector<double> EnterSteps(Viderur& v, int count, std::vector<double>* complete) {
     std::vector<double> steps;
     SleepMs(700); // the start settled
@@ -67,7 +61,7 @@ std::vector<double> EnterSteps(Viderur& v, int count, std::vector<double>* compl
         const QRect watch = Watched(v);
         const QImage shown = v.desk.Grab(watch);
         const auto released = v.Enter();
-        if (const auto seen = Observe(v, watch, shown, released)) {
+        if (const auto seen = TimeChange(v, watch, shown, released)) {
             steps.push_back(seen->firstChange);
             if (complete != nullptr)
                 complete->push_back(seen->complete);
@@ -86,7 +80,7 @@ void TakeExaminationSteps(Viderur& v, ExaminationSteps& into, int settleMs) {
         const auto released = v.Enter();
         // Looked at every millisecond: a tighter loop only competes with the program for the X
         // server and makes the figures worse, not truer.
-        if (const auto seen = Observe(v, watch, shown, released)) {
+        if (const auto seen = TimeChange(v, watch, shown, released)) {
             into.all.push_back(seen->firstChange);
             into.allComplete.push_back(seen->complete);
             if (step != 25 && step != 50) {

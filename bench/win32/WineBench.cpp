@@ -86,7 +86,8 @@ std::vector<double> FloorSteps(Desktop& desk, Report& r, WineFront& front, const
 
 // One examination: every Enter released to the next page painted, the topic steps apart.
 void Examination(Desktop& desk, Report& r, WineFront& front, const Options& o,
-                 bench::ExaminationSteps& into, Rgb background) {
+                 bench::ExaminationSteps& into, std::vector<double>& signIn,
+                 std::vector<double>& firstTopic, Rgb background) {
     Viderur v(desk, r, o, &front);
     const auto icon = v.Start() ? front.CaptionIcon() : std::nullopt;
     const bool signedIn = icon && v.OpenMenuByClickOnScreen(*icon) && v.ChooseAbout() &&
@@ -97,11 +98,17 @@ void Examination(Desktop& desk, Report& r, WineFront& front, const Options& o,
         desk.Type(U"1");
         desk.Click(v.NameField().center().x(), v.NameField().center().y());
         desk.Type(U"Bench");
-        v.Enter();
+        SleepMs(300); // the name typed and shown
+        const QImage details = desk.Grab(Watched(v));
+        const auto entered = v.Enter();
+        if (const auto seen = bench::TimeChange(v, Watched(v), details, entered))
+            signIn.push_back(seen->complete);
         if (WaitFor([&] { return v.WhiteIn(v.Memo()) > 990 * 345 / 3; }, 5000)) {
+            SleepMs(300);
             const QImage before = desk.Grab(Watched(v));
             desk.Tap("F1");
-            v.WaitChange(Watched(v), before, 5000);
+            if (const auto seen = bench::TimeChange(v, Watched(v), before, Clock::now()))
+                firstTopic.push_back(seen->complete);
             SleepMs(300);
             bench::TakeExaminationSteps(v, into, 300);
         }
@@ -177,11 +184,13 @@ int main(int argc, char** argv) {
 
     // Page changes in rounds: an examination, then each floor on the desktop it leaves.
     bench::ExaminationSteps taken;
+    std::vector<double> signIn, firstTopic;
     std::vector<double> labelSteps, rowSteps, labelComplete, rowComplete;
     for (int round = 1; round <= rounds; ++round) {
         const std::string n = std::to_string(round);
         Examination(desk, r, programFront,
-                    {program, out + "/examination-" + n, QuietWine, 10000, ""}, taken, background);
+                    {program, out + "/examination-" + n, QuietWine, 10000, ""}, taken, signIn,
+                    firstTopic, background);
         Options lo{floorProgram, out + "/floor-label-" + n, QuietWine, 10000, ""};
         lo.env["VIDERUR_FLOOR_STEP"] = "label";
         const std::vector<double> label =
@@ -231,6 +240,12 @@ int main(int argc, char** argv) {
     std::printf("| Enter released to the next page complete, all %zu steps: median, worst | %.1f "
                 "ms, %.1f ms | | | |\n",
                 taken.allComplete.size(), Median(taken.allComplete), Worst(taken.allComplete));
+    std::printf("| Enter on the subject's details to the first instruction page complete, "
+                "median, worst of %zu | %.1f ms, %.1f ms | | | |\n",
+                signIn.size(), Median(signIn), Worst(signIn));
+    std::printf("| F1 on the first instruction page to the first topic complete, median, worst "
+                "of %zu | %.1f ms, %.1f ms | | | |\n",
+                firstTopic.size(), Median(firstTopic), Worst(firstTopic));
     PrintTimes("Start times (ms), viderur.exe", pStart);
     PrintTimes("Start times (ms), minimal window", fStart);
     PrintTimes("Step times (ms), viderur.exe", steps);

@@ -11,12 +11,22 @@
 
 #include <QRect>
 
+#include <optional>
 #include <vector>
 
 namespace bench {
 
 // The watched part of a window: its top 200 rows.
 QRect Watched(xdrive::Viderur& v);
+
+// One page change, from the release of its key: to the first change of the watched rows, and to
+// the page complete. Nothing when the rows did not change within 5 s.
+struct PageChange {
+    double firstChange = 0;
+    double complete = 0;
+};
+std::optional<PageChange> TimeChange(xdrive::Viderur& v, const QRect& watch, const QImage& shown,
+                                     xdrive::Clock::time_point released);
 
 // On a started floor: `count` releases of Enter, each 30 ms after the last page stood, as the
 // examination's own steps are taken; the times of those that changed the watched rows, to the
