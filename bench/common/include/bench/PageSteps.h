@@ -2,9 +2,9 @@
 // for their floors: XTest release of Enter to the first change of the window's top 200 rows
 // (on the topic page the caption and the first statements), looked at every millisecond; and to
 // the last change before those rows stay as they are for 30 ms, the page complete. The two
-// differ where the screen is handed part of a page first: Wine hands a window's drawing over
-// mid-paint when the window has not drawn for 50 ms, so the first change can be a background
-// just filled.
+// differ where the screen is handed part of a page first: Wine hands the drawing over mid-paint
+// when a window whose last paint began more than 50 ms ago draws after another has drawn, so the
+// first change can be a background just filled.
 #pragma once
 
 #include "Viderur.h"
