@@ -496,6 +496,41 @@ void ExpectRowTextsFit(const Harness& h, int dpi) {
 // ---- the window at a density
 
 // 0 is the density the window was made at, the screen's; the others are reached by the message.
+// A checkbox bitmap loaded from the program's resources as the kit loads it, selected into a
+// memory device context of the screen's for reading and drawing from.
+class LoadedPicture {
+public:
+    explicit LoadedPicture(std::string_view name)
+        : bitmap_(static_cast<HBITMAP>(::LoadImageW(::GetModuleHandleW(nullptr), Wide(name).c_str(),
+                                                    IMAGE_BITMAP, 0, 0, 0))),
+          dc_(::CreateCompatibleDC(nullptr)) {
+        if (bitmap_ != nullptr) {
+            ::GetObjectW(bitmap_, sizeof info_, &info_);
+            old_ = ::SelectObject(dc_, bitmap_);
+        }
+    }
+    ~LoadedPicture() {
+        if (old_ != nullptr)
+            ::SelectObject(dc_, old_);
+        ::DeleteDC(dc_);
+        if (bitmap_ != nullptr)
+            ::DeleteObject(bitmap_);
+    }
+    LoadedPicture(const LoadedPicture&) = delete;
+    LoadedPicture& operator=(const LoadedPicture&) = delete;
+
+    [[nodiscard]] bool loaded() const { return bitmap_ != nullptr; }
+    [[nodiscard]] HDC dc() const { return dc_; }
+    [[nodiscard]] int width() const { return static_cast<int>(info_.bmWidth); }
+    [[nodiscard]] int height() const { return static_cast<int>(info_.bmHeight); }
+
+private:
+    HBITMAP bitmap_;
+    HDC dc_;
+    HGDIOBJ old_ = nullptr;
+    BITMAP info_{};
+};
+
 class AtDensity : public testing::TestWithParam<int> {
 protected:
     void SetUp() override {
@@ -621,18 +656,13 @@ TEST_P(AtDensity, EveryTextFitsOnEveryPage) {
 TEST_P(AtDensity, PicturesStayCrisp) {
     for (std::string_view picture : {forms::CheckedPicture, forms::UncheckedPicture}) {
         SCOPED_TRACE(std::string(picture));
-        const auto bitmap = static_cast<HBITMAP>(::LoadImageW(
-            ::GetModuleHandleW(nullptr), Wide(picture).c_str(), IMAGE_BITMAP, 0, 0, 0));
-        ASSERT_NE(bitmap, nullptr);
-        BITMAP info{};
-        ::GetObjectW(bitmap, sizeof info, &info);
-        const HDC source = ::CreateCompatibleDC(nullptr);
-        const HGDIOBJ oldSource = ::SelectObject(source, bitmap);
+        const LoadedPicture source(picture);
+        ASSERT_TRUE(source.loaded());
         std::set<COLORREF> colours{forms::PageColour.red | forms::PageColour.green << 8 |
                                    forms::PageColour.blue << 16};
-        for (int y = 0; y < info.bmHeight; ++y)
-            for (int x = 0; x < info.bmWidth; ++x)
-                colours.insert(::GetPixel(source, x, y));
+        for (int y = 0; y < source.height(); ++y)
+            for (int x = 0; x < source.width(); ++x)
+                colours.insert(::GetPixel(source.dc(), x, y));
 
         const Ref box = h["Image1"];
         ::win32::SetPicture(box, picture);
@@ -645,9 +675,6 @@ TEST_P(AtDensity, PicturesStayCrisp) {
             for (int x = 0; x < drawn.width(); ++x)
                 foreign += colours.count(drawn.Pixel(x, y)) == 0 ? 1 : 0;
         EXPECT_EQ(foreign, 0) << "pixels of blended colours";
-        ::SelectObject(source, oldSource);
-        ::DeleteDC(source);
-        ::DeleteObject(bitmap);
     }
 }
 
@@ -660,14 +687,9 @@ TEST_P(AtDensity, PicturesDrawnAsATransparentBlitOverTheBoxColour) {
         ::win32::SetPicture(box, picture);
         const Printed drawn(box);
 
-        const auto bitmap = static_cast<HBITMAP>(::LoadImageW(
-            ::GetModuleHandleW(nullptr), Wide(picture).c_str(), IMAGE_BITMAP, 0, 0, 0));
-        ASSERT_NE(bitmap, nullptr);
-        BITMAP info{};
-        ::GetObjectW(bitmap, sizeof info, &info);
+        const LoadedPicture source(picture);
+        ASSERT_TRUE(source.loaded());
         const HDC screen = ::GetDC(nullptr);
-        const HDC source = ::CreateCompatibleDC(screen);
-        const HGDIOBJ oldSource = ::SelectObject(source, bitmap);
         const HDC expected = ::CreateCompatibleDC(screen);
         const HBITMAP canvas = ::CreateCompatibleBitmap(screen, drawn.width(), drawn.height());
         const HGDIOBJ oldCanvas = ::SelectObject(expected, canvas);
@@ -676,8 +698,9 @@ TEST_P(AtDensity, PicturesDrawnAsATransparentBlitOverTheBoxColour) {
         const RECT whole{0, 0, drawn.width(), drawn.height()};
         ::FillRect(expected, &whole, colour);
         ::SetStretchBltMode(expected, COLORONCOLOR);
-        ::TransparentBlt(expected, 0, 0, drawn.width(), drawn.height(), source, 0, 0, info.bmWidth,
-                         info.bmHeight, ::GetPixel(source, 0, info.bmHeight - 1));
+        ::TransparentBlt(expected, 0, 0, drawn.width(), drawn.height(), source.dc(), 0, 0,
+                         source.width(), source.height(),
+                         ::GetPixel(source.dc(), 0, source.height() - 1));
 
         int differing = 0;
         for (int y = 0; y < drawn.height(); ++y)
@@ -689,10 +712,7 @@ TEST_P(AtDensity, PicturesDrawnAsATransparentBlitOverTheBoxColour) {
         ::SelectObject(expected, oldCanvas);
         ::DeleteObject(canvas);
         ::DeleteDC(expected);
-        ::SelectObject(source, oldSource);
-        ::DeleteDC(source);
         ::ReleaseDC(nullptr, screen);
-        ::DeleteObject(bitmap);
     }
 }
 
