@@ -29,7 +29,20 @@ export WINEPREFIX="$out/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="winedbg.exe=d;m
 stop_wine() { timeout 30 wineserver -k 2>/dev/null || true; }
 trap stop_wine EXIT
 start=$SECONDS
-timeout 180 wine wineboot -i >/dev/null 2>&1 || { echo "run-at-dpi: wineboot failed" >&2; exit 1; }
+# A fresh prefix is made once more when its first making fails (seen now and then on a loaded
+# machine, with the other Wine tests starting theirs); what the failed one said is shown.
+make_prefix() { timeout 180 wine wineboot -i >"$out/wineboot.log" 2>&1; }
+if ! make_prefix; then
+    echo "run-at-dpi: wineboot failed; its output:" >&2
+    tail -n 20 "$out/wineboot.log" >&2
+    stop_wine
+    rm -rf "$WINEPREFIX"
+    if ! make_prefix; then
+        echo "run-at-dpi: wineboot failed again; its output:" >&2
+        tail -n 20 "$out/wineboot.log" >&2
+        exit 1
+    fi
+fi
 reg() { timeout 60 wine reg add "$@" /f >/dev/null; }
 reg 'HKCU\Software\Wine\Explorer' /v Desktop /d Default
 reg 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d "$size"
